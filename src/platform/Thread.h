@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/Service.h"
+
+#include <cstddef>
+#include <memory>
+
+namespace platform {
+
+/// A running thread. Destroying it waits for the thread to end.
+class Thread {
+public:
+    virtual ~Thread() = default;
+};
+
+class ThreadStarter {
+public:
+    using Procedure = unsigned (*)(void* argument);
+
+    static ThreadStarter& Native();
+
+    /// Runs `procedure` on a new thread, on Windows at the highest normal priority. Null when that fails.
+    virtual std::unique_ptr<Thread> Start(Procedure procedure, void* argument) = 0;
+
+protected:
+    ~ThreadStarter() = default;
+};
+
+/// A lock that its holder may enter again.
+class CriticalSection {
+public:
+    CriticalSection();
+    ~CriticalSection();
+    CriticalSection(const CriticalSection&) = delete;
+    CriticalSection& operator=(const CriticalSection&) = delete;
+
+    void Enter();
+    bool TryEnter();
+    void Leave();
+
+private:
+    alignas(8) std::byte m_native[48];
+};
+
+/// Sets the calling thread's priority to below normal. Does nothing on Linux.
+void LowerThreadPriority();
+
+/// Masks every floating-point exception of the calling thread, selects 53-bit precision and clears the status.
+/// Does nothing on Linux.
+void MaskFloatingPointExceptions();
+
+} // namespace platform
