@@ -24,6 +24,8 @@ public:
     }
     virtual void close() { systemWindow = nullptr; }
     virtual bool isOpen() { return systemWindow != nullptr; }
+    /// The host's editor-idle call.
+    virtual void hostIdle() { idle(); }
     virtual void idle() {}
 
     // Each answers whether the editor used the event.

@@ -103,7 +103,7 @@ intptr_t AudioEffect::dispatchToEditor(int opcode, int index, intptr_t value, vo
         m_editor->close();
         return 0;
     case effEditIdle:
-        m_editor->idle();
+        m_editor->hostIdle();
         return 0;
     case effEditKeyDown:
         return m_editor->onKeyDown(key());
