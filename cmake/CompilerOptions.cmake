@@ -1,3 +1,13 @@
+# ZIL2_OS names the folders that hold this build's platform code, and ZIL2_TARGET the library that it makes.
+if(WIN32)
+    set(ZIL2_OS win32)
+    math(EXPR bits "8 * ${CMAKE_SIZEOF_VOID_P}")
+    set(ZIL2_TARGET win${bits})
+else()
+    set(ZIL2_OS linux)
+    set(ZIL2_TARGET linux)
+endif()
+
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)

@@ -1,7 +1,36 @@
-find_package(Threads REQUIRED)
-find_package(GTest REQUIRED)
+# Third-party code, as the targets ThirdParty::<name> and GTest::<name>. Whatever goes into the plug-in is static.
 
-find_library(FFTW_DOUBLE libfftw3.a REQUIRED)
-find_library(FFTW_SINGLE libfftw3f.a REQUIRED)
-add_library(ThirdParty::fftw INTERFACE IMPORTED)
-target_link_libraries(ThirdParty::fftw INTERFACE ${FFTW_DOUBLE} ${FFTW_SINGLE})
+# Sets `result` to the folder of a library that Debian doesn't ship in the form we need. It is built on first use, into
+# a cache that all build folders share.
+function(zil2_build_dependency name result)
+    set(script "${PROJECT_SOURCE_DIR}/scripts/lib/dependency")
+    execute_process(COMMAND "${script}" ${name} ${ZIL2_TARGET}
+        OUTPUT_VARIABLE folder OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${script}" "${folder}/.complete")
+    set(${result} "${folder}" PARENT_SCOPE)
+endfunction()
+
+# The target ThirdParty::<name>. A library is a path, or the name of a file where the compiler looks by itself.
+function(zil2_import name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "INCLUDES;LIBRARIES")
+    add_library(ThirdParty::${name} INTERFACE IMPORTED)
+    target_include_directories(ThirdParty::${name} INTERFACE ${arg_INCLUDES})
+    list(TRANSFORM arg_LIBRARIES PREPEND "-l:" REGEX "^[^/]+$")
+    target_link_libraries(ThirdParty::${name} INTERFACE ${arg_LIBRARIES})
+endfunction()
+
+find_package(Threads REQUIRED)
+
+if(WIN32)
+    zil2_build_dependency(fftw fftw)
+    zil2_import(fftw INCLUDES "${fftw}/include" LIBRARIES "${fftw}/lib/libfftw3.a" "${fftw}/lib/libfftw3f.a")
+
+    zil2_build_dependency(googletest googletest)
+    set(GTest_DIR "${googletest}/lib/cmake/GTest")
+else()
+    zil2_import(fftw LIBRARIES libfftw3.a libfftw3f.a)
+endif()
+find_package(GTest CONFIG REQUIRED)
+
+zil2_build_dependency(png png)
+zil2_import(png INCLUDES "${png}/include" LIBRARIES "${png}/lib/libpng16.a" libz.a)
