@@ -121,7 +121,7 @@ private:
     void InitAfterParametersSet() override;
     void InitDefaults();
 
-    void ParameterChanged(int index) override;
+    void ParameterChanged(int index, bool differs) override;
     void MaybeEndPreset(int index);
     bool IsNewLayoutFromEditor() const;
     void DeriveGainsForNewLayout();
@@ -133,6 +133,7 @@ private:
     void UpdateFilterCalcCache();
     bool UpdateCachedIdealisedResponse(int count);
     IdealResponse::BandGains GetBandGains(float scale) const;
+    void CommitKernels();
     AppliedResponse GetAppliedResponse(int channel) const;
 
     void ApplyQualityModeSettings() override;
@@ -141,8 +142,9 @@ private:
     void ClearAllFFTFilters() override;
     void CleanupFFTObjects();
     void Cleanup() override;
+    void BuildSignalObjects();
 
-    void RunSignalObjects(float** inputs, float** outputs, int sampleFrames, bool bypass);
+    void RunSignalObjects(float** inputs, float** outputs, int sampleFrames, bool bypass) noexcept;
     void ApplyTrims(float* left, float* right, int sampleFrames) const;
 
     const char* const effectName = "ZIL2 Corvan";
@@ -154,7 +156,8 @@ private:
     std::atomic<float> trimLinkOffset{0};
     OAEffectProgram linkedSnapshot;
 
-    /// Replaced only as `SignalWork` with the processing flag held, so either of the two suffices to use it.
+    /// Replaced only as `SignalWork`, with the processing flag and `m_displayDataLock` held. Any one of the three
+    /// therefore keeps it alive.
     std::unique_ptr<SignalObjects> m_signal;
     std::atomic<bool> m_ditherChanged{false};
 
@@ -166,5 +169,4 @@ private:
     /// Guards what the editor copies, against the `SignalWork` that writes it.
     mutable VSTGUI::Lock m_displayDataLock;
     IdealResponse m_idealResponse;
-    std::array<std::shared_ptr<CFrequencyDataStore>, kNumAnalyserStores> m_analyserStores;
 };

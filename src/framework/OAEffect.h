@@ -132,8 +132,9 @@ public:
 protected:
     // What a product fills in
 
-    /// The parameter has been stored; its previous value is in the snapshot.
-    virtual void ParameterChanged(int index) = 0;
+    /// The parameter has been set, perhaps to the value it had. `differs` says so reliably, whereas the previous value
+    /// in the snapshot may already have been overwritten by another thread.
+    virtual void ParameterChanged(int index, bool differs) = 0;
     virtual bool ShouldStoreUndoPoint(int /*index*/) const { return true; }
     virtual void Init() {}
     virtual void InitAfterProgramsSet() {}
@@ -155,6 +156,17 @@ protected:
     virtual void ClearAllFFTFilters() {}
 
     // What a product may use
+
+    /// While one of these lives, no change is recorded for undo.
+    class NoUndoRecording {
+    public:
+        explicit NoUndoRecording(OAEffect& effect) : m_pauses(effect.m_nUndoRecordingPauses) { ++m_pauses; }
+        ~NoUndoRecording() { --m_pauses; }
+        NoUndoRecording(const NoUndoRecording&) = delete;
+
+    private:
+        std::atomic<int>& m_pauses;
+    };
 
     /// Runs the three `Init` hooks and lets `ParameterChanged` see every parameter once. For the product's
     /// constructor, once the default record is filled and the stored settings are loaded.
@@ -194,7 +206,6 @@ protected:
     OAEffectProgram m_DefaultProgram;
     int m_nNumPersistantParams = 0;
     std::array<const char*, kMaxPersistantParams> m_pPersistantParamNames{};
-    std::atomic<bool> m_bApplyingUndo{false}; ///< While set, changes are not recorded.
 
     bool m_bQualityModesSupported = false;
     SignalWorkLock m_signalWork;
@@ -206,41 +217,41 @@ protected:
     int m_nCurrentLatency = 0;
 
 private:
-    /// A setting taken over from another instance is not stored again.
-    enum class QualitySource { Parameter, LinkedInstance };
+    struct QualityParameter;
+    static const QualityParameter kQualityParameters[];
 
     int GetNumHostParams() const { return m_nNumParams + m_nNumABParams; }
     bool IsPersistantParam(int index) const;
-    void StoreParameter(int index, float value);
-    void AnnounceParameter(int index, float value);
-    void NotifyProductAndEditor(int index, float value);
+    bool StoreParameter(int index, float value);
+    void AnnounceParameter(int index, float value, bool differs);
+    void AnnounceChangeFromSnapshot(int index);
+    void NotifyProductAndEditor(int index, float value, bool differs);
     void Request(void (EditorLink::*request)());
 
     void WalkUndoHistory(UndoHistory::Direction direction, bool inGroup);
     void CheckForChangeCanUndoOrRedo();
 
+    // Each setter answers whether the setting has changed.
+    bool SetQualityRating(int rating);
+    bool SetDitherMode(int step);
+    bool SetBitDepth(int step);
+    bool SetReportLatency(int step);
+    bool SetOfflineRender(int step);
+    bool SetWysiwyg(int step);
     void ForwardQualityParameter(int index, float value);
-    void SetQualityRating(int rating, QualitySource source);
-    void SetDitherMode(int step, QualitySource source);
-    void SetBitDepth(int step, QualitySource source);
-    void SetReportLatency(int step, QualitySource source);
-    void SetOfflineRender(int step, QualitySource source);
-    void SetWysiwyg(int step, QualitySource source);
-    struct QualityParameter;
-    static const QualityParameter kQualityParameters[];
-    void PublishQualityStep(int parameterIndex, int step, QualitySource source);
+    void ShowQualityStep(const QualityParameter& setting, int step);
     bool IsAllowableQualityRating(int rating) const;
     void MaybeCheckForChangedLinkedQualitySetting();
     void MaybeUpdateQualityModeSettings();
     ELatencyWarning JudgeFilterLatency(int latency);
     void ApplyQualityModeSettingsOuter();
-    bool ChangeSignalObjects(void (OAEffect::*change)());
+    void ChangeSignalObjects(void (OAEffect::*change)());
 
-    void SetLatencyFromFilter(const FftFilterBase& filter, bool isReported, bool settingsChanged);
+    void SetLatencyFromFilter(int latency, bool settingsChanged);
     void TellHostOfNewLatency();
 
     static unsigned IdleThreadProc(void* effect);
-    void RunTimedIdlePass(uint32_t now);
+    void RunTimedIdlePass();
     void WorkWhileStopped();
     void RestartFilters();
 
@@ -255,6 +266,7 @@ private:
     std::atomic<bool> m_bProcessing{false};
 
     UndoHistory m_undoHistory;
+    std::atomic<int> m_nUndoRecordingPauses{0};
     std::atomic<bool> m_bCanUndo{false};
     std::atomic<bool> m_bCanRedo{false};
     std::atomic<bool> m_bUndoRedoButtonDown{false};

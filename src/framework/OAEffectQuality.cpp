@@ -1,0 +1,297 @@
+#include "framework/OAEffect.h"
+
+#include "framework/HostDetection.h"
+#include "framework/PersistantStorage.h"
+#include "support/Guarded.h"
+
+#include <algorithm>
+
+namespace {
+
+struct QualityMode {
+    int rating;
+    const char* name;
+    int fftSize;
+    int kernelSize;
+};
+
+constexpr QualityMode kQualityModes[] = {
+    {10, "Minimum", 2048, 1024},   //
+    {20, "Low", 4096, 2048},       //
+    {30, "Medium", 8192, 4096},    //
+    {40, "High 1", 16384, 8192},   //
+    {50, "High 2", 32768, 16384},  //
+    {60, "High 3", 65536, 32768},  //
+    {70, "High 4", 131072, 65536}, //
+    {80, "Maximum", 131072, 98304},
+};
+
+const QualityMode* FindQualityMode(int rating)
+{
+    const auto* mode = std::ranges::find(kQualityModes, rating, &QualityMode::rating);
+    return mode != std::end(kQualityModes) ? mode : nullptr;
+}
+
+/// Gives a setting the choice that `step` stands for. False when that changes nothing or there is no such choice.
+template <class Choice>
+bool TakeStep(std::atomic<Choice>& setting, int step, int numSteps)
+{
+    if (step < 1 || step >= numSteps)
+        return false;
+    const auto choice = static_cast<Choice>(step - 1);
+    return setting.exchange(choice) != choice;
+}
+
+} // namespace
+
+/// One quality setting: its parameter, its name in the shared storage, and the setter that takes its step.
+struct OAEffect::QualityParameter {
+    int (OAEffect::*index)() const;
+    int numSteps;
+    const char* storedName;
+    bool (OAEffect::*set)(int step);
+};
+
+const OAEffect::QualityParameter OAEffect::kQualityParameters[] = {
+    {&OAEffect::GetQualityRatingParamIndex, kQualityRatingSteps, "QR", &OAEffect::SetQualityRating},
+    {&OAEffect::GetDitherModeParamIndex, kDitherModeSteps, "DM", &OAEffect::SetDitherMode},
+    {&OAEffect::GetBitDepthParamIndex, kTwoChoiceSteps, "BD", &OAEffect::SetBitDepth},
+    {&OAEffect::GetReportLatencyParamIndex, kTwoChoiceSteps, "RL", &OAEffect::SetReportLatency},
+    {&OAEffect::GetOfflineRenderParamIndex, kTwoChoiceSteps, "OFR", &OAEffect::SetOfflineRender},
+    {&OAEffect::GetWysiwygParamIndex, kTwoChoiceSteps, "WY", &OAEffect::SetWysiwyg},
+};
+
+// Choosing a setting
+
+bool OAEffect::SetQualityRating(int rating)
+{
+    if (rating == 0 || m_nQualityRating.exchange(rating) == rating)
+        return false;
+    m_bQualityRatingPending = true;
+    return true;
+}
+
+bool OAEffect::SetDitherMode(int step)
+{
+    if (!TakeStep(m_nDitherMode, step, kDitherModeSteps))
+        return false;
+    InPlaceApplyQualityModeSettings();
+    return true;
+}
+
+bool OAEffect::SetBitDepth(int step)
+{
+    if (!TakeStep(m_nBitDepth, step, kTwoChoiceSteps))
+        return false;
+    m_bBitDepthPending = true;
+    return true;
+}
+
+bool OAEffect::SetReportLatency(int step)
+{
+    if (!TakeStep(m_bReportLatency, step, kTwoChoiceSteps))
+        return false;
+    m_bReportLatencyPending = true;
+    return true;
+}
+
+bool OAEffect::SetOfflineRender(int step)
+{
+    if (!TakeStep(m_bOfflineRender, step, kTwoChoiceSteps))
+        return false;
+    m_bOfflineRenderPending = true;
+    return true;
+}
+
+bool OAEffect::SetWysiwyg(int step)
+{
+    return TakeStep(m_bWysiwyg, step, kTwoChoiceSteps);
+}
+
+void OAEffect::ForwardQualityParameter(int index, float value)
+{
+    for (const QualityParameter& setting : kQualityParameters) {
+        if (index != (this->*setting.index)())
+            continue;
+        const int step = NormalisedToStep(value, setting.numSteps);
+        if (!(this->*setting.set)(step))
+            return;
+        if (IsQualitySettingLinked())
+            StoreProductInt(setting.storedName, step);
+        ShowQualityStep(setting, step);
+    }
+}
+
+void OAEffect::MaybeCheckForChangedLinkedQualitySetting()
+{
+    if (!IsQualitySettingLinked())
+        return;
+    for (const QualityParameter& setting : kQualityParameters) {
+        int step = 0;
+        if (!QueryProductInt(setting.storedName, &step))
+            continue;
+        // Taking an unknown rating would fall back to the default, and so differ again at the next poll.
+        if (setting.set == &OAEffect::SetQualityRating && !IsAllowableQualityRating(step))
+            continue;
+        if ((this->*setting.set)(step))
+            ShowQualityStep(setting, step);
+    }
+}
+
+/// Brings the parameter, the host and the editor in line with a setting, without setting it a second time.
+void OAEffect::ShowQualityStep(const QualityParameter& setting, int step)
+{
+    const int index = (this->*setting.index)();
+    const auto value = static_cast<float>(StepToNormalised(step, setting.numSteps));
+    if (value != getParameter(index))
+        NotifyProductAndEditor(index, value, StoreParameter(index, value));
+    callHost(audioMasterAutomate, index, 0, nullptr, value);
+    Request(&EditorLink::SetQMUpdatePending);
+}
+
+// Reading the settings
+
+bool OAEffect::IsAllowableQualityRating(int rating) const
+{
+    for (const int* allowed = GetAllowableQualityRatings(); *allowed != kEndOfRatings; ++allowed) {
+        if (*allowed == rating)
+            return true;
+    }
+    return false;
+}
+
+int OAEffect::GetNearestAllowableQualityRating()
+{
+    int rating = m_nQualityRating;
+    if (IsAllowableQualityRating(rating))
+        return rating;
+    m_nQualityRating.compare_exchange_strong(rating, kDefaultQualityRating);
+    return kDefaultQualityRating;
+}
+
+const char* OAEffect::GetQualityModeStringFromRating(int rating) const
+{
+    const QualityMode* mode = FindQualityMode(rating);
+    return mode ? mode->name : "UNKNOWN";
+}
+
+const char* OAEffect::GetCurrentQualityModeString()
+{
+    return GetQualityModeStringFromRating(GetNearestAllowableQualityRating());
+}
+
+void OAEffect::GetQualityModeFFTSettings(int* fftSize, int* kernelSize, int* power)
+{
+    *power = 1;
+    if (const QualityMode* mode = FindQualityMode(GetNearestAllowableQualityRating())) {
+        *fftSize = mode->fftSize;
+        *kernelSize = mode->kernelSize;
+    }
+}
+
+QualityStatus OAEffect::GetQualityStatus() const
+{
+    return {
+        .rating = m_nQualityRating,
+        .ditherMode = m_nDitherMode,
+        .bitDepth = m_nBitDepth,
+        .reportLatency = m_bReportLatency,
+        .offlineRender = m_bOfflineRender,
+        .wysiwyg = m_bWysiwyg,
+        .ratingPending = m_bQualityRatingPending,
+        .bitDepthPending = m_bBitDepthPending,
+        .reportLatencyPending = m_bReportLatencyPending,
+        .offlineRenderPending = m_bOfflineRenderPending,
+        .latencyWarning = m_nLatencyWarning,
+        .fftSize = m_nFftSize,
+        .kernelSize = m_nKernelSize,
+        .minProcessBlock = m_blockSizeLearner.GetBlockSize(),
+        .minProcessBlockChanges = m_blockSizeLearner.GetTimesLearned(),
+        .latencyUpdatePending = m_bLatencyUpdatePending,
+        .netLatency = m_nNetLatency,
+    };
+}
+
+bool OAEffect::IsAudioPlaying()
+{
+    const VstTimeInfo* time = getTimeInfo(kVstTransportPlaying);
+    return !time || (time->flags & kVstTransportPlaying) != 0;
+}
+
+// Putting the settings in force
+
+// The host is called only before and after the work, with no lock held: it may answer by resuming the effect again,
+// on this thread or on another.
+void OAEffect::resume()
+{
+    if (!m_bQualityModesSupported)
+        return;
+    MaybeCheckForChangedLinkedQualitySetting();
+    if (const SignalWork work(m_signalWork, SignalWork::kWaitForTurn); work) {
+        MaybeUpdateQualityModeSettings();
+        Guarded([&] { FinishPendingWork(); });
+    }
+    TellHostOfNewLatency();
+}
+
+bool OAEffect::ioChanged()
+{
+    if (m_bIoChangedAllowed.exchange(false)) {
+        Guarded([&] {
+            suspend();
+            resume();
+        });
+        m_bIoChangedAllowed = true;
+    }
+    return true;
+}
+
+void OAEffect::MaybeUpdateQualityModeSettings()
+{
+    m_bQualityRatingPending = false;
+    int fftSize = m_nFftSize;
+    int kernelSize = m_nKernelSize;
+    int power = m_nResponsePower;
+    GetQualityModeFFTSettings(&fftSize, &kernelSize, &power);
+
+    m_nLatencyWarning = JudgeFilterLatency(fftSize - kernelSize / 2);
+    const bool differs = fftSize != m_nFftSize || kernelSize != m_nKernelSize || power != m_nResponsePower;
+    if (differs && m_nLatencyWarning != kLatencyGrowthRefused) {
+        m_nFftSize = fftSize;
+        m_nKernelSize = kernelSize;
+        m_nResponsePower = power;
+        m_bRebuildNeeded = true;
+    }
+
+    if (m_bRebuildNeeded || m_bBitDepthPending || m_bReportLatencyPending || m_bOfflineRenderPending)
+        ApplyQualityModeSettingsOuter();
+    m_bFirstResumePending = false;
+    Request(&EditorLink::SetQMUpdatePending);
+}
+
+/// In the host that reads the latency only once, a shorter one can be padded but a longer one would be out of time.
+ELatencyWarning OAEffect::JudgeFilterLatency(int latency)
+{
+    if (m_nFirstFilterLatency < 0)
+        m_nFirstFilterLatency = latency;
+    if (HostIsNotCubaseVst() || !m_bReportLatency || latency == m_nFirstFilterLatency)
+        return kNoLatencyWarning;
+    return latency > m_nFirstFilterLatency ? kLatencyGrowthRefused : kLatencyWouldShrink;
+}
+
+void OAEffect::ApplyQualityModeSettingsOuter()
+{
+    m_bBitDepthPending = false;
+    m_bRebuildNeeded = false;
+    ChangeSignalObjects(&OAEffect::ApplyQualityModeSettings);
+    Request(&EditorLink::SetRefreshPending);
+}
+
+/// Runs `change` with the audio thread kept away. If it fails, the next `resume` builds everything afresh.
+void OAEffect::ChangeSignalObjects(void (OAEffect::*change)())
+{
+    LockProcessing();
+    if (!Guarded([&] { (this->*change)(); }))
+        m_bRebuildNeeded = true;
+    UnlockProcessing();
+}
