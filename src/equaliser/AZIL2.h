@@ -125,7 +125,6 @@ private:
     void MaybeEndPreset(int index);
     bool IsNewLayoutFromEditor() const;
     void DeriveGainsForNewLayout();
-    void UpdateTrims();
 
     void fxIdleInner() override { UpdateFilters(); }
     void FinishPendingWork() override;
@@ -151,8 +150,6 @@ private:
     const EditorFactory m_makeEditor;
     EqualiserEditorLink* m_displays = nullptr;
 
-    std::atomic<double> trimLinearLeft{1};
-    std::atomic<double> trimLinearRight{1};
     std::atomic<float> trimLinkOffset{0};
     OAEffectProgram linkedSnapshot;
 

@@ -88,17 +88,17 @@ void AZIL2::RunSignalObjects(float** inputs, float** outputs, int sampleFrames, 
 
 void AZIL2::ApplyTrims(float* left, float* right, int sampleFrames) const
 {
-    const auto gain0 = static_cast<float>(trimLinearLeft);
-    const auto gain1 = static_cast<float>(trimLinearRight);
+    const auto trimLinearLeft = static_cast<float>(DbToLinear(GetTrimLeftDb()));
+    const auto trimLinearRight = static_cast<float>(DbToLinear(GetTrimRightDb()));
     if (!IsParamOn(kMidSideMode)) {
-        Scale(left, sampleFrames, gain0);
-        Scale(right, sampleFrames, gain1);
+        Scale(left, sampleFrames, trimLinearLeft);
+        Scale(right, sampleFrames, trimLinearRight);
         return;
     }
 
     for (int i = 0; i < sampleFrames; ++i) {
-        const float mid = (left[i] + right[i]) * (gain0 / 2);
-        const float side = (left[i] - right[i]) * (gain1 / 2);
+        const float mid = (left[i] + right[i]) * (trimLinearLeft / 2);
+        const float side = (left[i] - right[i]) * (trimLinearRight / 2);
         left[i] = mid + side;
         right[i] = mid - side;
     }

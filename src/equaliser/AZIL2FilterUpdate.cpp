@@ -63,8 +63,6 @@ void AZIL2::AdvanceUpdate()
 
 void AZIL2::UpdateFilterCalcCache()
 {
-    UpdateTrims();
-
     const auto cutOff = [this](const FilterParams& filter) {
         return IsParamOn(filter.on) ? getParameter(filter.frequency) : IdealResponse::kFilterOff;
     };

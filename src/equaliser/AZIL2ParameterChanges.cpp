@@ -38,9 +38,7 @@ void AZIL2::ParameterChanged(int index, bool differs)
 {
     MaybeEndPreset(index);
 
-    if (index == kTrimLeft || index == kTrimRight)
-        UpdateTrims();
-    else if (index == kTrimLink && IsParamOn(kTrimLink))
+    if (index == kTrimLink && IsParamOn(kTrimLink))
         trimLinkOffset = getParameter(kTrimRight) - getParameter(kTrimLeft);
     else if (index == kControlMode && GetControlMode() == kControlLinked)
         linkedSnapshot.CopyValuesFrom(*GetCurrentProgramRecord());
@@ -58,12 +56,6 @@ void AZIL2::MaybeEndPreset(int index)
         return;
     if (IsParamOn(index) && getParameter(index) != m_DefaultProgram.GetParam(index))
         SetParameterAutomatedUngated(kIsPreset, 0);
-}
-
-void AZIL2::UpdateTrims()
-{
-    trimLinearLeft = DbToLinear(GetTrimLeftDb());
-    trimLinearRight = DbToLinear(GetTrimRightDb());
 }
 
 /// The other A/B set brings the gains that go with its layout, so a switch doesn't count.
