@@ -16,7 +16,8 @@ set(CMAKE_CXX_VISIBILITY_PRESET hidden)
 set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
 set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 
-set(ZIL2_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Werror)
+# GCC 12 sees overlapping copies in std::string concatenations where there are none.
+set(ZIL2_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wno-restrict -Werror)
 
 set(ZIL2_SANITIZERS "" CACHE STRING "Sanitizers to build with, as -fsanitize takes them")
 if(ZIL2_SANITIZERS)
