@@ -3,6 +3,7 @@
 #include "platform/Service.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 namespace platform {
@@ -41,6 +42,12 @@ public:
 private:
     alignas(8) std::byte m_native[48];
 };
+
+using ThreadId = uintptr_t;
+constexpr ThreadId kNoThread = 0;
+
+/// [any] Unlike `std::this_thread::get_id` on Windows, never allocates on a thread of the host's.
+ThreadId CurrentThreadId();
 
 /// Sets the calling thread's priority to below normal. Does nothing on Linux.
 void LowerThreadPriority();

@@ -71,6 +71,11 @@ void CriticalSection::Leave()
     pthread_mutex_unlock(AsMutex(m_native));
 }
 
+ThreadId CurrentThreadId()
+{
+    return pthread_self();
+}
+
 void LowerThreadPriority() {}
 
 void MaskFloatingPointExceptions() {}

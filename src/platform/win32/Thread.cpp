@@ -86,6 +86,11 @@ void CriticalSection::Leave()
     LeaveCriticalSection(AsSection(m_native));
 }
 
+ThreadId CurrentThreadId()
+{
+    return GetCurrentThreadId();
+}
+
 void LowerThreadPriority()
 {
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
