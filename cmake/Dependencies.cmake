@@ -29,8 +29,17 @@ if(WIN32)
     set(GTest_DIR "${googletest}/lib/cmake/GTest")
 else()
     zil2_import(fftw LIBRARIES libfftw3.a libfftw3f.a)
+    zil2_import(xcb LIBRARIES libxcb.so)
 endif()
 find_package(GTest CONFIG REQUIRED)
 
 zil2_build_dependency(png png)
 zil2_import(png INCLUDES "${png}/include" LIBRARIES "${png}/lib/libpng16.a" libz.a)
+
+zil2_build_dependency(freetype freetype)
+zil2_import(freetype INCLUDES "${freetype}/include/freetype2" LIBRARIES "${freetype}/lib/libfreetype.a")
+
+# Version 1 of the font, whose hints the editor's small sizes rely on.
+set(font_search PATHS /usr/share/fonts/truetype/liberation NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+find_file(ZIL2_REGULAR_FONT LiberationSans-Regular.ttf ${font_search})
+find_file(ZIL2_BOLD_FONT LiberationSans-Bold.ttf ${font_search})

@@ -2,7 +2,7 @@
 
 packages_build=(cmake ninja-build binutils googletest dpkg-dev fonts-liberation)
 packages_linux=("${packages_build[@]}" g++ libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev zlib1g-dev
-    libx11-dev libsndfile1-dev)
+    libx11-dev libxcb1-dev libsndfile1-dev)
 packages_win32=("${packages_build[@]}" g++-mingw-w64-i686-posix libz-mingw-w64-dev)
 packages_win64=("${packages_build[@]}" g++-mingw-w64-x86-64-posix libz-mingw-w64-dev)
 

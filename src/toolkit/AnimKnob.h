@@ -20,7 +20,7 @@ public:
 
 private:
     /// `value` moved by a share of the range, or less with Shift, and kept within the range.
-    float moved(float value, float share, int buttons) const;
+    double moved(double value, double share, int buttons) const;
 
     const int m_frames;
     const int m_frameHeight;

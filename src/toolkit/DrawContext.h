@@ -77,6 +77,7 @@ private:
     Pixel* pixelAt(int x, int y) { return m_target.row(y + m_offset.y) + (x + m_offset.x); }
     void drawLine(CPoint from, CPoint to);
     const GlyphSet& glyphs() const;
+    void drawGlyph(const GlyphSet& set, char character, const CPoint& pen);
     template <class RowOperation>
     void forEachRow(const PixelBuffer& source, const CRect& rect, const CPoint& sourceOffset, RowOperation operation);
 

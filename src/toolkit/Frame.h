@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/Guarded.h"
 #include "toolkit/MouseTracker.h"
 #include "toolkit/ViewContainer.h"
 
@@ -92,8 +93,14 @@ private:
     void OnTimer() override;
     void OnDestroyed() override;
 
+    /// Runs a call from the window or the host, unless the frame is aborted. True when it ran to its end.
     template <class Body>
-    bool enter(Body body);
+    bool enter(Body body, std::source_location caller = std::source_location::current())
+    {
+        const LockHolder hold(&m_entryLock);
+        return !m_aborted && Guarded(body, caller);
+    }
+
     bool handleWaitingInput();
     bool handleMouse(CDrawContext& context, const platform::MouseEvent& event);
     void handlePress(CDrawContext& context, CPoint where);
@@ -101,7 +108,9 @@ private:
 
     void retire(std::unique_ptr<CView> view);
     void destroyRetiredViews();
+    void stopInteracting();
     void collectDirtyViews();
+    void redraw(const CRect& rect);
     void present(const CRect& rect);
 
     AEffGUIEditor* const m_editor;
@@ -109,6 +118,7 @@ private:
     Lock m_entryLock; ///< Held by every call from the window or the host.
     std::atomic<bool> m_aborted{false};
     std::atomic<bool> m_open{false};
+    bool m_inHostIdle = false;
 
     PixelBuffer m_pixels;
     std::vector<CRect> m_invalid; ///< No two overlap.

@@ -13,7 +13,7 @@ using platform::kMouseButtons;
 /// In place of a set of buttons: ask the context.
 constexpr int kCurrentButtons = -1;
 
-/// [ui] The cursor that the window shows once the current mouse event is handled. Each move starts with the arrow.
+/// [ui] The cursor that the window shows once the current mouse move is handled. Each move starts with the arrow.
 /// There is one for each thread, since two editors may run on two threads.
 extern constinit thread_local int gCursorId;
 

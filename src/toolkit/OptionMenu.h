@@ -32,7 +32,8 @@ public:
 private:
     class List;
 
-    CRect placeList(CDrawContext* context);
+    void openList(CDrawContext* context, CFrame& frame);
+    void followOpeningPress(CDrawContext* context, CPoint where);
     /// Closes the list; an index that names no entry chooses nothing.
     void choose(CDrawContext* context, int index);
 

@@ -55,6 +55,8 @@ public:
     /// Both are null until the view is added to a container.
     CView* getParentView() const { return m_parent; }
     virtual CFrame* getFrame() { return m_parent ? m_parent->getFrame() : nullptr; }
+    /// Where the parent's origin lies in the window.
+    CPoint getParentOrigin() const;
 
     /// See `CFrame::getMouseButtons`. Leaves `where` alone when the view is in no frame.
     void getMouseLocation(CDrawContext* context, CPoint& where);
@@ -62,8 +64,6 @@ public:
 protected:
     /// Draws the part of the background bitmap from `offset` on, transparently if the view is transparent.
     void drawBackground(CDrawContext* context, const CPoint& offset = {}) const;
-    /// Where the parent's origin lies in the window.
-    CPoint getParentOrigin() const;
 
     /// Changes a member that shows, and has the view drawn again if that made a difference.
     template <class T>

@@ -40,7 +40,9 @@ public:
     void mouseMove(CDrawContext* context, CPoint& where, int buttons) override;
     bool onWheel(CDrawContext* context, const CPoint& where, float distance) override;
 
+    /// A container is dirty while any of its views is, and cleaning it cleans them.
     bool isDirty() const override;
+    void setDirty(bool dirty = true) override;
 
     /// Held while the list of views is walked or changed, which includes a whole drag.
     mutable Lock containerLock;

@@ -7,6 +7,7 @@
 #include "toolkit/Input.h"
 #include "toolkit/PixelBuffer.h"
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <iosfwd>
@@ -16,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-/// A host's window, with a scripted mouse and keyboard. Open the editor in `Parent()`; the fake must outlive it.
+/// A host's window, with a scripted mouse and keyboard. Open the editor in `Parent()`.
 /// Input is handled within the call that makes it, as on Windows. Use it with a `FakeClock`, since drags sleep.
 class FakeWindow final : private platform::Replacement<platform::WindowSystem> {
 public:
@@ -46,7 +47,7 @@ public:
     void* Parent() { return this; }
     /// Whether a child window exists in this one.
     bool IsOpen() const { return m_child != nullptr; }
-    bool HasTimer() const;
+    bool HasTimer() const { return IsOpen() && m_hasTimer; }
     bool HasKeyboard() const { return m_hasKeyboard; }
     int Cursor() const { return m_cursorId; }
 
@@ -85,12 +86,14 @@ private:
     void PressAndFollow(CPoint from, std::vector<Step> steps, int buttons);
     void RunNextStep();
 
-    Child* m_child = nullptr;
+    std::atomic<Child*> m_child{nullptr};
+    std::weak_ptr<platform::WindowListener> m_listener;
     VSTGUI::PixelBuffer m_pixels;
     platform::Pointer m_pointer;
     std::deque<Step> m_steps;
     uint32_t m_eventTimeMs = 0;
     int m_cursorId = VSTGUI::kCursorArrow;
+    bool m_hasTimer = false;
     bool m_hasKeyboard = false;
     bool m_loseRelease = false;
 };
