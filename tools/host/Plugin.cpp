@@ -58,8 +58,10 @@ void Plugin::Process(float* left, float* right, int frames)
 
 Stereo Plugin::Render(Stereo audio, float sampleRate)
 {
-    // Otherwise the effect would take a stall of this thread for a stop, empty its filters and change its latency.
+    // Unless offline, the effect would take a stall of this thread for a stop, empty its filters and change its
+    // latency.
     Set("Offline Render", 1);
+    Set("Report Latency", 1);
     Start(sampleRate);
     SetPlaying(true);
 

@@ -45,7 +45,7 @@ public:
     void Process(float* left, float* right, int frames);
 
     /// The whole of `audio` as the effect changes it, as long as it was and with the latency taken out. The effect
-    /// starts afresh, and is left in offline mode.
+    /// is left with "Offline Render" and "Report Latency" on.
     Stereo Render(Stereo audio, float sampleRate);
 
 private:
