@@ -1,3 +1,10 @@
+# Adds a folder if it has anything to build.
+function(zil2_add_folder folder)
+    if(EXISTS "${PROJECT_SOURCE_DIR}/${folder}/CMakeLists.txt")
+        add_subdirectory(${folder})
+    endif()
+endfunction()
+
 # One static library, zil2_<name>, for one folder.
 function(zil2_add_library name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LINKS")
