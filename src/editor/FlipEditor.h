@@ -214,7 +214,7 @@ private:
 
     void OpenFrame(void* parentWindow);
     void DropFrame();
-    void ZeroControlPtrs(bool callInner);
+    void ZeroControlPtrs();
     void BuildSide(const SharedBitmap& background, void (FlipEditor::*addViews)());
     void AddFrontSide();
     void AddBackSide();

@@ -1,0 +1,189 @@
+#include "editor/TextDrag.h"
+
+#include "support/Numeric.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// One set for each thread, since two editors may be built at once.
+constinit thread_local const char* gTextDragFormat = "%f";
+constinit thread_local const char* gTextDragKiloFormat = nullptr;
+constinit thread_local float gTextDragMin = 0;
+constinit thread_local float gTextDragMax = 1;
+constinit thread_local float gTextDragWheelInc = 0.01f;
+
+constexpr int kPixelsPerStep = 3;
+constexpr int kFineDivisor = 10;
+constexpr float kLogStep = 0.01f;
+constexpr float kKilo = 1000;
+
+/// `steps` rungs up from `value` on a ladder of whole numbers that has 0 below its lowest rung.
+float ClimbPowerOfTwoLadder(float value, int steps)
+{
+    constexpr double kRungsPerOctave = 10;
+    constexpr double kRoundingMargin = 0.001;
+
+    const int start = value == 0 ? -1 : TruncateToInt(std::log2(double{value}) * kRungsPerOctave + kRoundingMargin);
+    const int rung = start + steps;
+    return rung < 0 ? 0 : static_cast<float>(TruncateToInt(std::exp2(rung / kRungsPerOctave)));
+}
+
+} // namespace
+
+void FormatFloat(float value, char* text, size_t capacity, const char* format)
+{
+    std::snprintf(text, capacity, format, value);
+}
+
+void CTextDrag::SetDefaultFormats(const char* format, const char* kiloFormat)
+{
+    gTextDragFormat = format;
+    gTextDragKiloFormat = kiloFormat;
+}
+
+void CTextDrag::SetDefaultRange(float min, float max, float wheelStep)
+{
+    gTextDragMin = min;
+    gTextDragMax = max;
+    gTextDragWheelInc = wheelStep;
+}
+
+CTextDrag::CTextDrag(const CRect& size, CControlListener* listener, int tag, const char* text,
+                     const SharedBitmap& background)
+    : CTextEditExtended(size, listener, tag, text, background), m_szFormat(gTextDragFormat),
+      m_szKiloFormat(gTextDragKiloFormat)
+{
+    setMin(gTextDragMin);
+    setMax(gTextDragMax);
+    setWheelInc(gTextDragWheelInc);
+}
+
+void CTextDrag::setValue(float value)
+{
+    m_value = value;
+    if (!m_szFormat)
+        return;
+
+    char text[kTextSize];
+    if (m_szKiloFormat && value >= kKilo)
+        FormatFloat(value / kKilo, text, sizeof text, m_szKiloFormat);
+    else
+        FormatFloat(value, text, sizeof text, m_szFormat);
+
+    if (std::strcmp(text, getText()) != 0) {
+        CTextEdit::setText(text);
+        setDirty(true);
+    }
+}
+
+float CTextDrag::getValue() const
+{
+    return Limited(AtofWithKilo(getText()));
+}
+
+float CTextDrag::Limited(float value) const
+{
+    return value > getMin() ? std::min(value, getMax()) : getMin();
+}
+
+float CTextDrag::LogPosition(float value) const
+{
+    const float low = std::log(getMin());
+    return (std::log(value) - low) / (std::log(getMax()) - low);
+}
+
+float CTextDrag::ValueAtLogPosition(float position) const
+{
+    const float low = std::log(getMin());
+    return Limited(std::exp(position * (std::log(getMax()) - low) + low));
+}
+
+float CTextDrag::ConvertParamToValue(float param) const
+{
+    return m_nDragType == kTextDragLog ? ValueAtLogPosition(param) : CControl::ConvertParamToValue(param);
+}
+
+float CTextDrag::ConvertValueToParam(float value) const
+{
+    return m_nDragType == kTextDragLog ? std::clamp(LogPosition(Limited(value)), 0.0f, 1.0f)
+                                       : CControl::ConvertValueToParam(value);
+}
+
+void CTextDrag::mouse(CDrawContext* context, CPoint& where, int buttons)
+{
+    if (!getMouseEnabled())
+        return;
+
+    if (isDoubleClick())
+        CTextEdit::mouse(context, where, buttons);
+    else
+        captureMouse(context, where, buttons == kCurrentButtons ? context->getMouseButtons() : buttons);
+}
+
+void CTextDrag::captureMouse(CDrawContext* context, CPoint& where, int buttons)
+{
+    if (listenerTakesPress(context, buttons) || !(buttons & kLButton))
+        return;
+
+    const Gesture gesture(*this);
+    if (buttons == (kLButton | kControl)) {
+        ChangeValue(context, getDefaultValue());
+    } else {
+        showCursor(kCursorSizeNS);
+        FollowDrag(context, where);
+        showCursor(gCursorId);
+    }
+}
+
+// Every value is worked out from the press, so rounding never adds up.
+void CTextDrag::FollowDrag(CDrawContext* context, CPoint& where)
+{
+    const CPoint start = where;
+    const float startValue = m_value;
+
+    CPoint last = start;
+    for (int buttons = context->getMouseButtons(); buttons & kLButton; buttons = context->getMouseButtons()) {
+        getMouseLocation(context, where);
+        if (where != last)
+            ChangeValue(context, GetDraggedValue(startValue, start.y - where.y, buttons & kShift));
+        last = where;
+        doIdleStuff();
+    }
+}
+
+float CTextDrag::GetDraggedValue(float startValue, int pixelsUp, bool fine) const
+{
+    const int steps = pixelsUp / kPixelsPerStep;
+    const auto linear = [&](int count) { return startValue + static_cast<float>(count) * getWheelInc(); };
+
+    // With Shift the ladder gives way to plain steps, which reach the numbers between its rungs.
+    if (m_nDragType == kTextDragPowerOfTwo)
+        return fine ? linear(steps) : ClimbPowerOfTwoLadder(startValue, steps);
+
+    const int count = fine ? steps / kFineDivisor : steps;
+    if (m_nDragType == kTextDragLog)
+        return ValueAtLogPosition(LogPosition(Limited(startValue)) + static_cast<float>(count) * kLogStep);
+    return linear(count);
+}
+
+bool CTextDrag::onWheel(CDrawContext* context, const CPoint&, float distance)
+{
+    if (!getMouseEnabled())
+        return false;
+
+    const float change = distance * getWheelInc();
+    ChangeValue(context, m_value + (context->getMouseButtons() & kShift ? change / kFineDivisor : change));
+    return true;
+}
+
+// The value is limited before it is shown, since no echo corrects the text of a field that isn't bound.
+void CTextDrag::ChangeValue(CDrawContext* context, float value)
+{
+    setValue(Limited(value));
+    if (isDirty())
+        notifyListener(context);
+}
