@@ -1,0 +1,221 @@
+#include "dsp/FrequencyDataStore.h"
+#include "tests/common/Allocations.h"
+#include "tests/equaliser/Equaliser.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+class AudioPath : public EqualiserTest {
+protected:
+    AudioPath()
+    {
+        eq.SetRating(10);
+        eq->resume();
+    }
+};
+
+Stereo Delayed(Stereo audio, int samples)
+{
+    for (auto& channel : audio) {
+        channel.insert(channel.begin(), samples, 0.0f);
+        channel.resize(channel.size() - samples);
+    }
+    return audio;
+}
+
+Stereo Slice(const Stereo& audio, int from, int to)
+{
+    return {std::vector(audio[0].begin() + from, audio[0].begin() + to),
+            std::vector(audio[1].begin() + from, audio[1].begin() + to)};
+}
+
+void Append(Stereo& audio, const Stereo& more)
+{
+    for (int channel = 0; channel < 2; ++channel)
+        audio[channel].insert(audio[channel].end(), more[channel].begin(), more[channel].end());
+}
+
+} // namespace
+
+TEST_F(AudioPath, EveryRatingAndPrecisionIsADirectConvolutionAtTheReportedLatency)
+{
+    const std::pair<int, int> latencies[] = {{10, 1536},  {20, 3072},  {30, 6144},  {40, 12288},
+                                             {50, 24576}, {60, 49152}, {70, 98304}, {80, 81920}};
+    eq.DrawCurve();
+    for (const auto& [rating, latency] : latencies) {
+        for (const int bitDepth : {kBitDepth32, kBitDepth64}) {
+            eq.SetRating(rating);
+            eq.Choose(kBitDepth, bitDepth);
+            eq->resume();
+            ASSERT_EQ(eq.Latency(), latency);
+            // Only double precision gets down to the rounding of the output samples.
+            EXPECT_LT(eq.ErrorDb({512, 5000}, latency), bitDepth == kBitDepth64 ? -145 : kExactDb)
+                << rating << " " << bitDepth;
+        }
+    }
+}
+
+TEST_F(AudioPath, StaysExactForAnyHostBlocksOnceASizeIsLearned)
+{
+    eq.DrawCurve();
+    for (const Blocks& blocks : {Blocks{512}, {480}, {441}, {5000}, {512, 512, 100, 7, 1, 0}, {1024, 768, 256}}) {
+        for (const float midSide : {0.0f, 1.0f}) {
+            eq->setParameter(kMidSideMode, midSide);
+            eq.LearnBlockSize(host, fake.clock, blocks[0]);
+            ASSERT_EQ(eq.Latency(), 1536 - std::min(blocks[0] - 1, 1023));
+            EXPECT_LT(eq.ErrorDb(blocks, eq.Latency()), kExactDb) << blocks[0] << " " << midSide;
+        }
+    }
+}
+
+TEST_F(AudioPath, SharedAndSeparateBuffersGiveTheSameOutput)
+{
+    Equaliser other;
+    const Stereo input = StereoNoise(5000);
+    for (const float bypass : {0.0f, 1.0f}) {
+        for (Equaliser* instance : {&eq, &other}) {
+            instance->DrawCurve();
+            (*instance)->setParameter(kBypass, bypass);
+            (*instance)->resume();
+        }
+        EXPECT_TRUE(eq.Render(input, {3000, 441}) == other.Render(input, {3000, 441}, /*separateBuffers=*/true));
+    }
+}
+
+TEST_F(AudioPath, BypassIsTheInputAtTheSameLatencyAndLetsTheFiltersRunOn)
+{
+    eq.DrawCurve();
+    eq->resume();
+    const Stereo input = StereoNoise(9000);
+    Stereo output = eq.Render(Slice(input, 0, 3000));
+
+    eq->setParameter(kTrimLeft, 1);
+    eq->setParameter(kBypass, 1);
+    Append(output, eq.Render(Slice(input, 3000, 6000), {700}));
+    EXPECT_TRUE(Slice(output, 3000, 6000) == Slice(Delayed(input, eq.Latency()), 3000, 6000));
+
+    eq->setParameter(kTrimLeft, 0.5f);
+    eq->setParameter(kBypass, 0);
+    Append(output, eq.Render(Slice(input, 6000, 9000)));
+    EXPECT_LT(ConvolutionErrorDb(input, output, eq.AppliedKernels(), eq.Latency(), 6000), kExactDb);
+
+    eq->setParameter(kBypass, 1);
+    eq.Choose(kReportLatency, 0);
+    eq->resume();
+    EXPECT_EQ(eq.Latency(), 0);
+    EXPECT_TRUE(eq.Render(input) == input);
+}
+
+TEST_F(AudioPath, TrimsScaleLeftAndRightOrMidAndSideAndTheMeterHearsThem)
+{
+    const Stereo leftOnly{std::vector(4096, 1.0f), std::vector(4096, 0.0f)};
+    eq.Editor().isShown = true;
+    eq->setParameter(kTrimLeft, 0.5f + 20 * std::log10(0.5f) / 80);
+    for (const auto& [midSide, left, right] : {std::tuple{0.0f, 0.5, 0.0}, {1.0f, 0.75, -0.25}}) {
+        eq->setParameter(kMidSideMode, midSide);
+        const Stereo output = eq.Render(leftOnly);
+        EXPECT_NEAR(output[0].back(), left, 1e-5);
+        EXPECT_NEAR(output[1].back(), right, 1e-5);
+        EXPECT_EQ(eq.Editor().lastMetered, output[0].back());
+    }
+}
+
+TEST_F(AudioPath, DitherReachesTheRunningDoubleFiltersAndIgnoresUnknownTypes)
+{
+    const auto peakOfSilence = [&] {
+        const Stereo output = eq.Render({std::vector(512, 0.0f), std::vector(512, 0.0f)}, {512}, true);
+        return std::min(std::ranges::max(output[0]), std::ranges::max(output[1]));
+    };
+    eq.Choose(kDitherMode, 1);
+    EXPECT_EQ(peakOfSilence(), 0) << "single precision has none";
+    eq.Choose(kBitDepth, kBitDepth64);
+    eq->resume();
+    EXPECT_NEAR(peakOfSilence(), 5.96e-8, 2e-9);
+    eq.Choose(kDitherMode, 7);
+    EXPECT_NEAR(peakOfSilence(), 5.96e-8, 2e-9);
+    eq.Choose(kDitherMode, 0);
+    EXPECT_EQ(peakOfSilence(), 0);
+}
+
+TEST_F(AudioPath, TheAnalyserHearsTheInputOrTheOutput)
+{
+    constexpr int kBin = 64;
+    std::vector<float> sine(4096);
+    for (size_t i = 0; i < sine.size(); ++i)
+        sine[i] = static_cast<float>(std::sin(2 * std::numbers::pi * kBin * static_cast<double>(i) / 2048));
+    for (int band = 0; band < kMaxBands; ++band)
+        eq->setParameter(gBandGainParam[GetBandChannelIndex(band, 1)], 0);
+    eq->resume();
+
+    // Half of each transform is padding, so a full-scale sine has a magnitude of a quarter of its size.
+    for (const auto& [source, channel, magnitude] : {std::tuple{0.0f, 1, 512.0}, {1.0f, 0, 512.0}, {1.0f, 1, 51.2}}) {
+        const auto store = eq->GetAnalyserStore(channel);
+        store->Clear();
+        eq->setParameter(kFftSource, source);
+        eq.Render({sine, sine});
+        store->BeginRead();
+        EXPECT_NEAR(std::sqrt(store->GetFrontBuffer()[kBin]), magnitude, 0.01);
+        store->EndRead();
+    }
+}
+
+TEST_F(AudioPath, RecoversFromNanAndInfinity)
+{
+    eq.DrawCurve();
+    for (const int bitDepth : {kBitDepth32, kBitDepth64}) {
+        eq.Choose(kBitDepth, bitDepth);
+        eq->resume();
+        eq.Render({std::vector(100, NAN), std::vector(100, INFINITY)});
+        EXPECT_LT(eq.ErrorDb({480}, eq.Latency(), 2 * 2048), kExactDb);
+    }
+}
+
+TEST_F(AudioPath, NeitherProcessingNorAutomationAllocates)
+{
+    Stereo audio = StereoNoise(5000);
+    float* buffers[] = {audio[0].data(), audio[1].data()};
+    host.recordsCalls = false;
+    eq.Editor().isShown = true;
+
+    for (const int bitDepth : {kBitDepth32, kBitDepth64}) {
+        eq.Choose(kBitDepth, bitDepth);
+        eq.LearnBlockSize(host, fake.clock, 480);
+        host.playing = true;
+
+        const AllocationCounter allocations;
+        for (int block = 0; block < 64; ++block) {
+            eq->setParameter(kBypass, static_cast<float>(block / 8 % 2));
+            eq->setParameter(kMidSideMode, static_cast<float>(block / 16 % 2));
+            eq->setParameter(block, 0.7f);
+            eq->processReplacing(buffers, buffers, block % 7 == 0 ? 5000 : 100);
+        }
+        EXPECT_EQ(allocations.Count(), 0);
+    }
+}
+
+TEST_F(AudioPath, AFailedRebuildIsSilentUntilTheNextResumeMendsIt)
+{
+    eq.DrawCurve();
+    eq->setParameter(kQualityModeLink, 0);
+    host.recordsCalls = false;
+    for (int successes = 0;; ++successes) {
+        eq.SetRating(successes % 2 == 0 ? 20 : 10);
+        {
+            const FailingAllocation failure(successes);
+            eq->resume();
+            if (!failure.HasFailed()) {
+                EXPECT_GT(successes, 10);
+                break;
+            }
+        }
+        eq.Idle(fake.clock);
+        const Stereo output = eq.Render(StereoNoise(4096), {4096}, true);
+        ASSERT_EQ(std::ranges::count(output[0], 0.0f), 4096) << successes;
+
+        eq->resume();
+        ASSERT_LT(eq.ErrorDb({512}, eq.Latency()), kExactDb) << successes;
+    }
+}

@@ -1,0 +1,153 @@
+#include "tests/equaliser/Equaliser.h"
+
+#include <set>
+#include <string>
+
+namespace {
+
+class Parameters : public EqualiserTest {
+protected:
+    /// What a host gets in a buffer that held "untouched". Nothing may be written past `size`.
+    std::string Text(int opcode, int index, size_t size = kParameterTextSize)
+    {
+        std::vector<char> buffer(size);
+        CopyText(buffer.data(), "untouched", size);
+        eq->getAeffect()->dispatcher(eq->getAeffect(), opcode, index, 0, buffer.data(), 0);
+        return buffer.data();
+    }
+    std::string ProgramName(int program) { return Text(effGetProgramNameIndexed, program, kProgramNameSize); }
+};
+
+using Programs = Parameters;
+
+} // namespace
+
+TEST_F(Parameters, HaveTheirNamesLabelsAndDefaults)
+{
+    const struct {
+        int index;
+        const char* name;
+        const char* label;
+        const char* display;
+    } cases[] = {
+        {0, "Gain L00", " dB", "0.000000"},
+        {259, "Gain R129", " dB", "0.000000"},
+        {260, "Gain L1300", " dB", "0.000000"},
+        {269, "Gain R1304", " dB", "0.000000"},
+        {272, "Trim Link", " ", "On"},
+        {273, "Depth", " %", "100.0000"},
+        {277, "Graph Min Db", " ", "-20.0000"},
+        {281, "Contour", " ", "0.500000"},
+        {283, "FFT Source", " ", "Out"},
+        {292, "Band Type", " ", "Sixths"},
+        {295, "Guide Display", " ", ""},
+        {298, "Quality Mode Rating", " ", "Medium"},
+        {303, "Offline Render", " ", "Off"},
+        {304, "Gain L00 B", " dB", "0.000000"},
+        {583, "Control Channel B", " ", "Left"},
+        {598, "M/S Mode B", " ", "Off"},
+        {605, "", "untouched", "On"},
+        {608, "", "untouched", "untouched"},
+        {-1, "", "untouched", "untouched"},
+        {9009, "Show Latency Warning", "untouched", "untouched"},
+        {9011, "", "untouched", "untouched"},
+    };
+    for (const auto& expected : cases) {
+        EXPECT_EQ(Text(effGetParamName, expected.index), expected.name);
+        EXPECT_EQ(Text(effGetParamLabel, expected.index), expected.label) << expected.index;
+        EXPECT_EQ(Text(effGetParamDisplay, expected.index), expected.display) << expected.index;
+    }
+    EXPECT_NEAR(std::stof(Text(effGetParamDisplay, kHpf0Freq)), 18.97, 0.01);
+    EXPECT_NEAR(std::stof(Text(effGetParamDisplay, kLpf1Freq)), 21493, 1);
+    EXPECT_EQ(eq->GetPersistantParam(kColourEqBoth), 0.8359375f);
+
+    std::set<std::string> names;
+    for (int index = 0; index < eq->getAeffect()->numParams; ++index)
+        names.insert(Text(effGetParamName, index));
+    EXPECT_EQ(names.size(), 599u);
+}
+
+TEST_F(Parameters, ShowAnyValueWithoutLeavingTheirTables)
+{
+    const struct {
+        int index;
+        float value;
+        const char* display;
+    } cases[] = {
+        {7, 1.5f, "40.00000"},
+        {574, 0.25f, "-20.0000"},
+        {kBypass, 0.3f, "On"},
+        {kControlMode, 0.5f, "Linked"},
+        {kControlMode, 2, "Seperate"},
+        {kControlMode, -3e38f, "Snap"},
+        {kBandType, 5 / 99.f, "Chromatic"},
+        {kBandType, -1, "Bark"},
+        {kBandType, 3e38f, "Sixths"},
+        {kGuideDisplay, 7 / 999.f, "Vocals"},
+        {kGuideDisplay, 0.5f, ""},
+        {kGuideDisplay, -1, ""},
+    };
+    for (const auto& [index, value, display] : cases) {
+        eq->setParameter(index, value);
+        EXPECT_EQ(Text(effGetParamDisplay, index), display) << index << " = " << value;
+    }
+}
+
+TEST_F(Parameters, LinksRememberTheDifferenceAtTheMomentTheyAreMade)
+{
+    eq->setParameter(kTrimLeft, 0.4f);
+    eq->setParameter(kTrimRight, 0.55f);
+    eq->setParameter(kTrimLink, 1);
+    eq->setParameter(1, 0.6f);
+    eq->SetControlMode(kControlLinked);
+    eq->setParameter(kTrimRight, 0);
+    eq->setParameter(1, 0);
+
+    EXPECT_NEAR(eq->GetTrimLinkOffset(), 0.15f, 1e-6);
+    EXPECT_NEAR(eq->GetLinkOffset(1, 0), 0.1f, 1e-6);
+}
+
+TEST_F(Programs, OnlyARealEditEndsAPreset)
+{
+    eq->setParameter(0, 0);
+    eq->setParameter(0, 0.5f);
+    eq->setParameter(kGuideDisplay, 0.002f);
+    eq->setParameter(kGraphFill, 0.5f);
+    EXPECT_TRUE(eq->IsParamOn(kIsPreset));
+
+    eq->setParameter(0, 0.7f);
+    EXPECT_FALSE(eq->IsParamOn(kIsPreset));
+    EXPECT_EQ(host.TakeCalls(), (std::vector<FakeHost::Call>{{audioMasterAutomate, kIsPreset, 0}}));
+}
+
+TEST_F(Programs, APresetBringsOnlyItsGuideAndKeepsItsName)
+{
+    eq->setParameter(0, 0.7f);
+    for (int program = 1; program < kNumPrograms; ++program) {
+        eq->setProgram(program);
+        EXPECT_EQ(eq->GetGuideIndex(), program < 12 ? program : 0);
+        EXPECT_EQ(eq->getParameter(0), 0.7f);
+    }
+    for (const auto& [program, name] :
+         {std::pair{0, "No Guide"}, {3, "Toms"}, {11, "Mix"}, {12, "User01"}, {19, "User08"}})
+        EXPECT_EQ(ProgramName(program), name);
+
+    // The history is that of the one edit: the gain, and the end of the preset.
+    eq->Undo(false);
+    eq->Undo(false);
+    EXPECT_EQ(eq->getParameter(0), 0.5f);
+    EXPECT_FALSE(eq->CanUndo());
+}
+
+TEST_F(Programs, AnEditedOneBringsItsOwnCurve)
+{
+    eq->setParameter(0, 0.7f);
+    eq->setProgram(12);
+    eq->setParameter(0, 0.2f);
+    eq->resume();
+
+    eq->setProgram(0);
+    EXPECT_EQ(eq->getParameter(0), 0.7f);
+    EXPECT_TRUE(eq->IsFilterUpdatePending());
+    EXPECT_FALSE(eq->CanUndo());
+}

@@ -1,0 +1,199 @@
+#include "dsp/FrequencyDataStore.h"
+#include "tests/equaliser/Equaliser.h"
+
+#include <thread>
+
+using Quality = EqualiserTest;
+using LinkedQuality = EqualiserTest;
+
+TEST_F(Quality, AChangeWaitsForTheTransportToStopAndForTheUsersEdit)
+{
+    EXPECT_EQ(eq.Latency(), 6144);
+    EXPECT_EQ(host.TakeCount(audioMasterIOChanged), 0) << "the host reads the first latency by itself";
+    const auto store = eq->GetAnalyserStore(0);
+    eq.Editor().refreshes = 0;
+
+    host.playing = true;
+    eq.Render(StereoNoise(1));
+    eq.SetRating(10);
+    eq.Choose(kBitDepth, kBitDepth64);
+    eq.Idle(fake.clock);
+    host.playing = false;
+    eq->beginEdit(0);
+    eq.Idle(fake.clock);
+    EXPECT_TRUE(eq->GetQualityStatus().ratingPending && eq->GetQualityStatus().bitDepthPending);
+    EXPECT_EQ(eq.Latency(), 6144);
+
+    eq->endEdit(0);
+    eq.Idle(fake.clock);
+    EXPECT_FALSE(eq->GetQualityStatus().ratingPending || eq->GetQualityStatus().bitDepthPending);
+    EXPECT_EQ(eq.Latency(), 1536);
+    EXPECT_EQ(eq.Editor().refreshes, 1);
+    EXPECT_EQ(store->GetHalfFftSize(), 4096) << "a display's store outlives the rebuild";
+}
+
+TEST_F(Quality, AHostWithoutTimeHasStoppedWhenNoAudioComesForHalfASecond)
+{
+    host.givesTime = false;
+    fake.clock.Set(0xFFFFFFFFu - 200);
+    eq.Render(StereoNoise(1));
+    eq.Choose(kBitDepth, kBitDepth64);
+    for (int pass = 1; pass <= 9; ++pass) {
+        eq.Idle(fake.clock);
+        EXPECT_EQ(eq->GetQualityStatus().bitDepthPending, pass * 60 <= 500) << pass;
+    }
+}
+
+TEST_F(Quality, TheHostHearsOfEachNewLatencyOnceItIsSetAndMayRestartUsThen)
+{
+    std::vector<int> heard;
+    host.onCall = [&](const FakeHost::Call& call) {
+        if (call.opcode != audioMasterIOChanged)
+            return;
+        heard.push_back(eq.Latency());
+        EXPECT_FALSE(eq->GetIsProcessingLocked());
+        eq->suspend();
+        eq->resume();
+        std::thread([&] { eq->resume(); }).join();
+    };
+
+    eq.SetRating(20);
+    eq.Idle(fake.clock);
+    eq.SetRating(10);
+    eq->resume();
+    eq.LearnBlockSize(host, fake.clock, 256);
+    eq.LearnBlockSize(host, fake.clock, 256);
+    eq.Choose(kOfflineRender, 1);
+    eq.Idle(fake.clock);
+    eq.Choose(kReportLatency, 0);
+    eq.Idle(fake.clock);
+    host.acceptsIoChanges = false;
+    eq.Choose(kReportLatency, 1);
+    eq.Idle(fake.clock);
+
+    EXPECT_EQ(heard, (std::vector{3072, 1536, 1536 - 255, 1536, 0}));
+    EXPECT_EQ(eq.Latency(), 1536);
+}
+
+TEST_F(Quality, AStopClearsTheFiltersOnceUnlessRenderingOffline)
+{
+    const auto ringsOnAfterIdle = [&](bool wasPlaying) {
+        host.playing = wasPlaying;
+        eq.Render(StereoNoise(8192), {8192});
+        eq.Idle(fake.clock);
+        host.playing = false;
+        eq.Idle(fake.clock);
+        return eq.Render({std::vector(1, 0.0f), std::vector(1, 0.0f)})[0][0] != 0;
+    };
+    EXPECT_FALSE(ringsOnAfterIdle(true));
+    EXPECT_TRUE(ringsOnAfterIdle(false)) << "monitoring while stopped";
+    eq.Choose(kOfflineRender, 1);
+    eq->resume();
+    EXPECT_TRUE(ringsOnAfterIdle(true));
+}
+
+TEST_F(Quality, OutOfRangeValuesFallBackOrAreIgnored)
+{
+    for (const auto& [value, latency] : {std::pair{0.0f, 1536}, {0.5f, 6144}, {-1.0f, 6144}, {3e38f, 6144}}) {
+        eq.SetRating(10);
+        eq->setParameter(kQualityModeRating, value);
+        for (const EParameter setting : {kDitherMode, kBitDepth, kReportLatency, kOfflineRender, kWysiwyg})
+            eq->setParameter(setting, value == 0.5f ? 2 : value);
+        eq->resume();
+
+        const QualityStatus status = eq->GetQualityStatus();
+        EXPECT_EQ(eq.Latency(), latency) << value;
+        EXPECT_EQ(std::tuple(status.ditherMode, status.bitDepth, status.offlineRender, status.wysiwyg),
+                  std::tuple(0, 0, false, false));
+    }
+}
+
+TEST_F(LinkedQuality, OtherInstancesFollowUnlessTheirLinkIsOff)
+{
+    Equaliser linked;
+    Equaliser unlinked;
+    unlinked->setParameter(kQualityModeLink, 0);
+    unlinked.SetRating(20);
+    EXPECT_EQ(fake.settings.GetInt("QR"), std::nullopt);
+
+    eq.SetRating(10);
+    eq.Choose(kDitherMode, 3);
+    eq.Choose(kBitDepth, kBitDepth64);
+    eq.Choose(kReportLatency, 0);
+    eq.Choose(kOfflineRender, 1);
+    eq.Choose(kWysiwyg, 1);
+    for (const auto& [name, step] : {std::pair{"QR", 10}, {"DM", 4}, {"BD", 2}, {"RL", 1}, {"OFR", 2}, {"WY", 2}})
+        EXPECT_EQ(fake.settings.GetInt(name), step) << name;
+
+    linked.Idle(fake.clock);
+    unlinked.Idle(fake.clock);
+    Equaliser createdLater;
+    for (Equaliser* follower : {&linked, &createdLater}) {
+        for (int index = kQualityModeRating; index <= kOfflineRender; ++index)
+            EXPECT_FLOAT_EQ((*follower)->getParameter(index), eq->getParameter(index)) << index;
+        EXPECT_EQ((*follower)->GetQualityStatus().fftSize, 2048);
+        EXPECT_EQ(follower->Latency(), 0);
+    }
+    EXPECT_EQ(unlinked.Latency(), 3072);
+}
+
+TEST_F(LinkedQuality, StoredValuesOutOfRangeAreSkipped)
+{
+    eq.SetRating(10);
+    eq->resume();
+    eq.Editor().refreshes = 0;
+    host.TakeCalls();
+    for (const int stored : {0, 55, -1, INT32_MIN, INT32_MAX}) {
+        for (const char* name : {"QR", "DM", "BD", "RL", "OFR", "WY"})
+            fake.settings.SetInt(name, stored);
+        fake.clock.Advance(500);
+        eq.Idle(fake.clock);
+    }
+    EXPECT_TRUE(host.TakeCalls().empty());
+    EXPECT_EQ(eq.Editor().refreshes, 0);
+    EXPECT_EQ(eq.Latency(), 1536);
+}
+
+TEST(SpecialHosts, NuendoRendersOffline)
+{
+    FakePlatform fake;
+    FakeHost host("Steinberg", "Nuendo");
+    Equaliser eq;
+    eq.LearnBlockSize(host, fake.clock, 512);
+    EXPECT_TRUE(eq->GetQualityStatus().offlineRender);
+    EXPECT_EQ(eq.Latency(), 6144);
+}
+
+TEST(SpecialHosts, CubaseVstKeepsItsFirstLatencyWhateverIsChosen)
+{
+    const struct {
+        int first;
+        int then;
+        int latency;
+        ELatencyWarning warning;
+    } cases[] = {
+        {30, 40, 6144, kLatencyGrowthRefused},
+        {60, 80, 49152, kLatencyGrowthRefused}, // the same hop, but a longer kernel
+        {30, 10, 6144, kLatencyWouldShrink},
+        {70, 10, 98304, kLatencyWouldShrink}, // more than 65536 samples of padding
+    };
+    for (const auto& [first, then, latency, warning] : cases) {
+        SCOPED_TRACE(std::to_string(first) + " to " + std::to_string(then));
+        FakePlatform fake;
+        FakeHost host("Steinberg", "Cubase VST");
+        fake.settings.SetInt("QR", first);
+        Equaliser eq;
+        eq.DrawCurve();
+        eq.SetRating(then);
+        eq.LearnBlockSize(host, fake.clock, 512);
+
+        EXPECT_EQ(eq->GetQualityStatus().latencyWarning, warning);
+        EXPECT_EQ(eq.Latency(), latency);
+        EXPECT_EQ(host.TakeCount(audioMasterIOChanged), 0);
+        EXPECT_LT(eq.ErrorDb({512}, latency), kExactDb);
+
+        eq->setParameter(kBypass, 1);
+        const Stereo input = StereoNoise(latency + 1);
+        EXPECT_EQ(eq.Render(input)[1].back(), input[1].front());
+    }
+}
