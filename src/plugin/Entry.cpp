@@ -1,18 +1,24 @@
 // The library's entry point, and the one place that joins the effect and its editor.
 
 #include "equaliser/AZIL2.h"
+#include "equaliser_editor/ZIL2Editor.h"
 #include "framework/HostDetection.h"
 #include "support/Guarded.h"
 #include "support/OutOfMemory.h"
 
 namespace {
 
+std::unique_ptr<AEffEditor> MakeEditor(AZIL2& effect)
+{
+    return std::make_unique<ZIL2Editor>(effect);
+}
+
 /// The effect deletes itself when the host closes it.
 AudioEffect* createEffectInstance(audioMasterCallback audioMaster)
 {
     InstallOutOfMemoryHandler();
     DetectHost(audioMaster);
-    return new AZIL2(audioMaster);
+    return new AZIL2(audioMaster, MakeEditor);
 }
 
 } // namespace
