@@ -6,7 +6,17 @@
 #include "support/Guarded.h"
 #include "support/OutOfMemory.h"
 
+// The C++ runtime is linked into the library, and keeps a buffer for exceptions thrown when memory runs out. Without
+// this, each unload of the library would leave that buffer behind in the host.
+namespace __gnu_cxx {
+void __freeres() noexcept;
+}
+
 namespace {
+
+struct ReleaseRuntimeOnUnload {
+    ~ReleaseRuntimeOnUnload() { __gnu_cxx::__freeres(); }
+} gReleaseRuntimeOnUnload;
 
 std::unique_ptr<AEffEditor> MakeEditor(AZIL2& effect)
 {
