@@ -25,8 +25,7 @@ CRect TextDragAt(int x, int y)
 
 } // namespace
 
-ZIL2Editor::ZIL2Editor(AZIL2& owner)
-    : FlipEditor(&owner, kBitmapFrontPanel, kBitmapBackPanel, kFlipRect, kBackTextTop)
+ZIL2Editor::ZIL2Editor(AZIL2& owner) : FlipEditor(&owner, kBitmapFrontPanel, kBitmapBackPanel, kFlipRect, kBackTextTop)
 {
     m_szEffectName = "ZIL2 v1.2.6";
     m_colourPanelBack = CColor(0, 0, 0, 255);
