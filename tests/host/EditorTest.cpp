@@ -1,0 +1,197 @@
+// The built library's editor in a real window of the window system, driven by the real pointer.
+
+#include "tests/desktop/Desktop.h"
+#include "tests/host/StoredSettings.h"
+#include "tests/host/WindowResources.h"
+#include "tools/host/EditorWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using host::EditorWindow;
+using host::Plugin;
+
+// Where things are on the front panel, and the colours of a button's two states.
+constexpr int kFrontWidth = 581;
+constexpr int kFrontHeight = 350;
+constexpr ScreenArea kBypassButton{27, 7, 42, 18};
+constexpr ScreenArea kUndoButton{77, 7, 22, 18};
+constexpr ScreenArea kTrimLeftKnob{428, 302, 67, 41};
+constexpr ScreenArea kFlipArea{390, 0, 210, 25};
+/// On the back, below the about text.
+constexpr ScreenArea kReturnButton{109, 78, 360, 20};
+constexpr uint32_t kButtonOff = 0x3f444b;
+constexpr uint32_t kButtonOn = 0xf7962d;
+
+std::string Centre(ScreenArea area, int dx = 0)
+{
+    return std::to_string(area.x + dx + area.width / 2) + " " + std::to_string(area.y + area.height / 2);
+}
+
+std::string ClickAt(ScreenArea area, int dx = 0)
+{
+    return "mousemove " + Centre(area, dx) + " click 1";
+}
+
+/// The share of pixels that differ.
+double Difference(const Screenshot& a, const Screenshot& b)
+{
+    size_t differing = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i)
+        differing += a.pixels[i] != b.pixels[i];
+    return static_cast<double>(differing) / static_cast<double>(a.pixels.size());
+}
+
+/// Effects of the library, each with its editor open in a window of its own, side by side from the screen's corner.
+class Editor : public testing::Test {
+protected:
+    Editor() { ForgetStoredSettings(); }
+
+    struct Instance {
+        explicit Instance(const host::SharedLibrary& library) : plugin(library) {}
+
+        Plugin plugin;
+        std::unique_ptr<EditorWindow> window;
+        ScreenArea area{};
+    };
+
+    Instance& Open()
+    {
+        Instance& instance = *m_instances.emplace_back(std::make_unique<Instance>(m_library));
+        const int x = static_cast<int>(m_instances.size() - 1) * (kFrontWidth + 10);
+        instance.window = std::make_unique<EditorWindow>(instance.plugin, x, 0);
+        instance.area = {x, 0, kFrontWidth, kFrontHeight};
+        m_desktop.WaitUntil([&] { return Pixel(instance, kBypassButton, 3) == kButtonOff; });
+        return instance;
+    }
+
+    void Idle()
+    {
+        for (const auto& instance : m_instances) {
+            if (instance->window)
+                instance->window->Idle();
+        }
+    }
+
+    /// A point of an area of the editor, a few pixels in from its left edge.
+    uint32_t Pixel(const Instance& instance, ScreenArea area, int dx)
+    {
+        const ScreenArea point{instance.area.x + area.x + dx, instance.area.y + area.y + area.height / 2, 1, 1};
+        return m_desktop.Capture(point).At(0, 0);
+    }
+
+    /// Runs xdotool with positions relative to the editor's corner.
+    void Pointer(const Instance& instance, const std::string& commands)
+    {
+        m_desktop.Xdotool(Relative(instance, commands));
+    }
+
+    static std::string Relative(const Instance& instance, const std::string& commands)
+    {
+        // xdotool's "mousemove_relative" would depend on where the last command left the pointer, so each absolute
+        // position is moved by the editor's corner here.
+        std::string result;
+        std::istringstream words(commands);
+        for (std::string word; words >> word;) {
+            result += word + " ";
+            if (word != "mousemove")
+                continue;
+            int x = 0;
+            int y = 0;
+            words >> x >> y;
+            result += std::to_string(instance.area.x + x) + " " + std::to_string(instance.area.y + y) + " ";
+        }
+        return result;
+    }
+
+    host::SharedLibrary m_library{ZIL2_LIBRARY_PATH};
+    std::vector<std::unique_ptr<Instance>> m_instances;
+    Desktop m_desktop{[this] { Idle(); }};
+};
+
+TEST_F(Editor, AClickOnAButtonSwitchesItsParameterAndItsImage)
+{
+    Instance& editor = Open();
+    m_desktop.SaveForReview(editor.area, "front");
+
+    Pointer(editor, ClickAt(kBypassButton));
+    EXPECT_TRUE(m_desktop.WaitUntil([&] { return editor.plugin.Get("Bypass") == 1; }));
+    EXPECT_TRUE(m_desktop.WaitUntil([&] { return Pixel(editor, kBypassButton, 3) == kButtonOn; }));
+
+    Pointer(editor, ClickAt(kBypassButton));
+    EXPECT_TRUE(m_desktop.WaitUntil([&] { return editor.plugin.Get("Bypass") == 0; }));
+}
+
+TEST_F(Editor, AKnobDragIsOneStepToUndo)
+{
+    Instance& editor = Open();
+    const int x = kTrimLeftKnob.x + kTrimLeftKnob.width / 2;
+    const int y = kTrimLeftKnob.y + kTrimLeftKnob.height / 2;
+    Pointer(editor, "mousemove " + std::to_string(x) + " " + std::to_string(y) + " mousedown 1 mousemove " +
+                        std::to_string(x) + " " + std::to_string(y - 10) + " mousemove " + std::to_string(x) + " " +
+                        std::to_string(y - 30) + " mouseup 1");
+    EXPECT_TRUE(m_desktop.WaitUntil([&] { return editor.plugin.Get("Trim Left") > 0.6f; }));
+    m_desktop.SaveForReview(editor.area, "trim-dragged");
+
+    Pointer(editor, ClickAt(kUndoButton));
+    EXPECT_TRUE(m_desktop.WaitUntil([&] { return editor.plugin.Get("Trim Left") == 0.5f; }));
+}
+
+TEST_F(Editor, FlipsToTheBackAndReturns)
+{
+    Instance& editor = Open();
+    const Screenshot front = m_desktop.Capture(editor.area);
+
+    Pointer(editor, ClickAt(kFlipArea));
+    ASSERT_TRUE(m_desktop.WaitUntil([&] { return Difference(m_desktop.Capture(editor.area), front) > 0.1; }));
+    m_desktop.SaveForReview(editor.area, "back");
+
+    Pointer(editor, ClickAt(kReturnButton));
+    EXPECT_TRUE(m_desktop.WaitUntil([&] { return Difference(m_desktop.Capture(editor.area), front) < 0.001; }));
+}
+
+TEST_F(Editor, TwoEditorsSideBySideKeepToTheirOwnEffects)
+{
+    Instance& first = Open();
+    Instance& second = Open();
+    m_desktop.SaveForReview({0, 0, 2 * kFrontWidth + 10, kFrontHeight}, "side-by-side");
+
+    Pointer(second, ClickAt(kBypassButton));
+    EXPECT_TRUE(m_desktop.WaitUntil([&] { return second.plugin.Get("Bypass") == 1; }));
+    EXPECT_EQ(first.plugin.Get("Bypass"), 0);
+    EXPECT_EQ(Pixel(first, kBypassButton, 3), kButtonOff);
+}
+
+TEST_F(Editor, OpeningAndClosingWhileAudioRunsGivesBackAllItTakes)
+{
+    constexpr int kCycles = 200;
+    Instance& instance = *m_instances.emplace_back(std::make_unique<Instance>(m_library));
+    instance.plugin.Start(48000);
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+        std::vector<float> left(Plugin::kBlockSize), right(Plugin::kBlockSize);
+        while (!stop)
+            instance.plugin.Process(left.data(), right.data(), Plugin::kBlockSize);
+    });
+
+    // The first opening loads what every later one shares.
+    EditorWindow(instance.plugin).Idle();
+    const int before = CountWindowSystemResources();
+    for (int cycle = 0; cycle < kCycles; ++cycle) {
+        EditorWindow window(instance.plugin);
+        window.Idle();
+    }
+    const int after = CountWindowSystemResources();
+    stop = true;
+    audio.join();
+    EXPECT_EQ(after, before);
+}
+
+} // namespace
