@@ -1,6 +1,7 @@
 #include "platform/Window.h"
 
 #include "platform/Thread.h"
+#include "platform/win32/Module.h"
 
 #include <atomic>
 #include <cstdio>
@@ -33,8 +34,6 @@ class WindowClassUse {
 public:
     explicit WindowClassUse(WNDPROC procedure)
     {
-        GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                           reinterpret_cast<const char*>(&s_uses), &module);
         std::snprintf(name, sizeof name, "Plugin%p", static_cast<void*>(module));
 
         const RegistryLock lock;
@@ -61,7 +60,7 @@ public:
     WindowClassUse(const WindowClassUse&) = delete;
     WindowClassUse& operator=(const WindowClassUse&) = delete;
 
-    HMODULE module = nullptr;
+    const HMODULE module = ThisModule();
     char name[32];
 
 private:
