@@ -181,13 +181,18 @@ TEST_F(Editor, OpeningAndClosingWhileAudioRunsGivesBackAllItTakes)
             instance.plugin.Process(left.data(), right.data(), Plugin::kBlockSize);
     });
 
-    // The first opening loads what every later one shares.
-    EditorWindow(instance.plugin).Idle();
+    // As in a host, the window stays and the editor comes and goes. The first opening loads what all later ones share.
+    host::ParentWindow parent("host", 0, 0, kFrontWidth, kFrontHeight);
+    const auto openAndClose = [&] {
+        ASSERT_TRUE(instance.plugin.Dispatch(effEditOpen, 0, 0, parent.Handle()));
+        parent.HandleEvents();
+        instance.plugin.Dispatch(effEditIdle);
+        instance.plugin.Dispatch(effEditClose);
+    };
+    openAndClose();
     const int before = CountWindowSystemResources();
-    for (int cycle = 0; cycle < kCycles; ++cycle) {
-        EditorWindow window(instance.plugin);
-        window.Idle();
-    }
+    for (int cycle = 0; cycle < kCycles; ++cycle)
+        openAndClose();
     const int after = CountWindowSystemResources();
     stop = true;
     audio.join();
