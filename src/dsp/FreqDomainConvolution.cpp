@@ -18,12 +18,17 @@ void FillFlat(Complex<T>* response, int fftSize)
 } // namespace
 
 template <typename T>
-FreqDomainConvolution<T>::FreqDomainConvolution(int fftSize, int kernelLength, int power)
+FreqDomainConvolution<T>::FreqDomainConvolution(int fftSize, int kernelLength, int power, bool forSingle)
     : m_transform(fftSize), m_responses{AlignedBuffer<Complex<T>>(BinCount(fftSize)),
                                         AlignedBuffer<Complex<T>>(BinCount(fftSize))},
       m_stageLength(kernelLength / power), m_power(power)
 {
     FillFlat(m_responses[m_active].data(), fftSize);
+    if (forSingle) {
+        m_singleResponses.emplace_back(BinCount(fftSize));
+        m_singleResponses.emplace_back(BinCount(fftSize));
+        FillFlat(m_singleResponses[m_active].data(), fftSize);
+    }
 }
 
 template <typename T>
@@ -44,6 +49,9 @@ void FreqDomainConvolution<T>::Setup(bool defer)
     m_transform.Forward(pending, impulse.data());
     if (m_power > 1)
         RaiseToPower(pending);
+    if (!m_singleResponses.empty())
+        std::transform(pending, pending + BinCount(GetFftSize()), m_singleResponses[1 - m_active].data(),
+                       [](const Complex<T>& bin) { return Complex<float>(bin); });
 
     if (!defer)
         CommitSetup();

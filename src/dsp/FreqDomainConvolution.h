@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <vector>
 
 /// Turns an ideal zero-phase response into the spectrum of a linear-phase kernel, for FftFilterWithCallBack.
 ///
@@ -15,8 +16,9 @@ template <typename T>
 class FreqDomainConvolution {
 public:
     /// The kernel has kernelLength + 1 taps. With `power` above 1 it is that many shorter kernels in series.
-    /// Throws std::bad_alloc when there is no room.
-    FreqDomainConvolution(int fftSize, int kernelLength, int power);
+    /// `forSingle` keeps every design in single precision as well, for filters that compute in it. Throws
+    /// std::bad_alloc when there is no room.
+    FreqDomainConvolution(int fftSize, int kernelLength, int power, bool forSingle = false);
     virtual ~FreqDomainConvolution() = default;
 
     /// [idle] Designs the pending response, and commits it unless `defer` is set. Throws std::bad_alloc.
@@ -39,6 +41,12 @@ public:
     /// the design that follows the next commit.
     const Complex<T>* GetActiveResponse() const { return m_responses[m_active.load()].data(); }
 
+    /// [any] The same, narrowed to float, for a builder made `forSingle`; null otherwise.
+    const Complex<float>* GetActiveSingleResponse() const
+    {
+        return m_singleResponses.empty() ? nullptr : m_singleResponses[m_active.load()].data();
+    }
+
     int GetFftSize() const { return m_transform.GetSize(); }
 
 protected:
@@ -52,7 +60,9 @@ private:
 
     FFT<T> m_transform;
     std::array<AlignedBuffer<Complex<T>>, 2> m_responses;
-    std::atomic<std::size_t> m_active{0}; ///< which of the two; the other is pending
+    /// A single-precision filter multiplies by these in half the time: it reads half the memory and converts nothing.
+    std::vector<AlignedBuffer<Complex<float>>> m_singleResponses; ///< none, or one for each response
+    std::atomic<std::size_t> m_active{0};                         ///< which of the two; the other is pending
     std::atomic<bool> m_isSetUp{false};
     std::atomic<bool> m_isLocked{false};
     int m_stageLength; ///< of each of the `m_power` kernels in series

@@ -1,6 +1,7 @@
 #include "dsp/FrequencyDataStore.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <thread>
 
@@ -28,20 +29,39 @@ constexpr std::size_t Back(std::uint32_t state)
     return 1 - Front(state);
 }
 
+double PowerOf(const Complex<double>& bin)
+{
+    constexpr double kLargestPower = std::numeric_limits<float>::max();
+    const double power = bin.MagnitudeSquared();
+    return power <= kLargestPower ? power : 0;
+}
+
+/// A float's power is in range exactly when its exponent bits aren't all set. Testing them, where a comparison would
+/// do, lets the compiler handle several bins at a time.
+double PowerOf(const Complex<float>& bin)
+{
+    constexpr std::uint32_t kExponentBits = 0x7f800000;
+    const auto bits = std::bit_cast<std::uint32_t>(bin.MagnitudeSquared());
+    const std::uint32_t mask = (bits & kExponentBits) != kExponentBits ? ~0u : 0u;
+    return std::bit_cast<float>(bits & mask);
+}
+
 template <typename T>
 void WritePowers(double* __restrict powers, const Complex<T>* __restrict bins, int count)
 {
-    constexpr T kLargestPower = std::numeric_limits<float>::max();
-    for (int i = 0; i < count; ++i) {
-        const T power = bins[i].MagnitudeSquared();
-        powers[i] = power <= kLargestPower ? power : T{0};
-    }
+    for (int i = 0; i < count; ++i)
+        powers[i] = PowerOf(bins[i]);
 }
 
-void KeepPeaks(double* __restrict frame, const double* __restrict earlier, int count)
+/// Each bin keeps the larger of its new power and its peak so far.
+template <typename T>
+void WritePowers(double* __restrict powers, const Complex<T>* __restrict bins, int count,
+                 const double* __restrict peaks)
 {
-    for (int i = 0; i < count; ++i)
-        frame[i] = frame[i] > earlier[i] ? frame[i] : earlier[i];
+    for (int i = 0; i < count; ++i) {
+        const double power = PowerOf(bins[i]);
+        powers[i] = power > peaks[i] ? power : peaks[i];
+    }
 }
 
 } // namespace
@@ -68,9 +88,15 @@ void CFrequencyDataStore::Store(const Complex<T>* bins, int fftSize)
     if (fftSize / 2 < m_halfSize)
         return;
 
-    // With no swap pending, no reader can turn the back buffer to the front under us.
-    const std::uint32_t state = m_state.fetch_and(~kSwapPending);
-    WritePowers(m_buffers[Back(state)].data(), bins, m_halfSize + 1);
+    // With no swap pending, no reader can turn the back buffer to the front under us. Without readers, we may also
+    // read the front for its peaks, and Clear waits until we have finished.
+    const std::uint32_t begun =
+        ChangeState([](std::uint32_t state) { return (state & ~kSwapPending) | (HasReaders(state) ? 0 : kSwapping); });
+    double* const frame = m_buffers[Back(begun)].data();
+    if ((begun & kSwapping) && !(begun & kConsumed))
+        WritePowers(frame, bins, m_halfSize + 1, m_buffers[Front(begun)].data());
+    else
+        WritePowers(frame, bins, m_halfSize + 1);
     SwapBuffers();
 }
 
@@ -86,15 +112,7 @@ void CFrequencyDataStore::StoreValuesForGraph(const Complex<double>* bins, int f
 
 void CFrequencyDataStore::SwapBuffers()
 {
-    const std::uint32_t begun =
-        ChangeState([](std::uint32_t state) { return state | (HasReaders(state) ? kSwapPending : kSwapping); });
-    if (HasReaders(begun))
-        return;
-
-    if (!(begun & kConsumed))
-        KeepPeaks(m_buffers[Back(begun)].data(), m_buffers[Front(begun)].data(), m_halfSize + 1);
-
-    // A reader may have come in the meantime.
+    // A reader may have come in the meantime, or those there were may have gone.
     ChangeState([](std::uint32_t state) {
         state &= ~kSwapping;
         return HasReaders(state) ? state | kSwapPending : (state ^ kFrontIndex) & ~kConsumed;

@@ -3,9 +3,20 @@
 #include "dsp/FftFilterWithCallBack.h"
 #include "dsp/StereoSpectrum.h"
 
+#include <type_traits>
 #include <utility>
 
 namespace {
+
+/// The kernel in the precision of the filters.
+template <typename T>
+const Complex<T>* ActiveResponseOf(const FftZIL2& kernel)
+{
+    if constexpr (std::is_same_v<T, float>)
+        return kernel.GetActiveSingleResponse();
+    else
+        return kernel.GetActiveResponse();
+}
 
 /// The left filter's call-back. Mid/side needs both spectra at once, so this one only parks its own.
 template <typename T>
@@ -49,8 +60,8 @@ private:
         kernel0.Lock();
         kernel1.Lock();
         if (kernel0.IsSetUp() && kernel1.IsSetUp()) {
-            const auto multiply = midSide ? MultiplyMidSide<T> : MultiplyLeftRight<T>;
-            multiply(left, right, kernel0.GetActiveResponse(), kernel1.GetActiveResponse(), bins);
+            const auto multiply = midSide ? MultiplyMidSide<T, T> : MultiplyLeftRight<T, T>;
+            multiply(left, right, ActiveResponseOf<T>(kernel0), ActiveResponseOf<T>(kernel1), bins);
         }
         kernel0.Unlock();
         kernel1.Unlock();
@@ -80,8 +91,8 @@ private:
 
 } // namespace
 
-FftZIL2::FftZIL2(int fftSize, int kernelLength, int power)
-    : FreqDomainConvolution(fftSize, kernelLength, power), responseBuffer(fftSize / 2 + 1)
+FftZIL2::FftZIL2(int fftSize, int kernelLength, int power, bool forSingle)
+    : FreqDomainConvolution(fftSize, kernelLength, power, forSingle), responseBuffer(fftSize / 2 + 1)
 {
 }
 
@@ -92,8 +103,8 @@ void FftZIL2::SetIdealisedFreqResponse(Complex<double>* response)
 }
 
 SignalObjects::SignalObjects(const Format& format, OAEffect* effect)
-    : kernels{FftZIL2(format.fftSize, format.kernelSize, format.power),
-              FftZIL2(format.fftSize, format.kernelSize, format.power)}
+    : kernels{FftZIL2(format.fftSize, format.kernelSize, format.power, !format.doublePrecision),
+              FftZIL2(format.fftSize, format.kernelSize, format.power, !format.doublePrecision)}
 {
     for (auto& store : analyserStores)
         store = std::make_shared<CFrequencyDataStore>(format.fftSize);

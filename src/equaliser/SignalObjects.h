@@ -14,7 +14,7 @@
 /// The kernel builder of one channel.
 class FftZIL2 final : public FreqDomainConvolution<double> {
 public:
-    FftZIL2(int fftSize, int kernelLength, int power);
+    FftZIL2(int fftSize, int kernelLength, int power, bool forSingle);
 
     /// The linear gain wanted at each bin. `Setup` designs from it.
     std::vector<double> responseBuffer;
