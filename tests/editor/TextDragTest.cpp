@@ -1,0 +1,124 @@
+#include "tests/editor/Product.h"
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+/// The frequency parameter of a value, worked out afresh.
+double FrequencyParam(double hertz)
+{
+    return std::log(hertz / kLowestFrequency) / std::log(kHighestFrequency / kLowestFrequency);
+}
+
+} // namespace
+
+class TextDrag : public EditorTest {
+protected:
+    void DragDown(const CView* field, int pixels, int buttons = kLButton)
+    {
+        const CPoint from = CentreOf(field);
+        window.Drag(from, {from + CPoint(0, pixels)}, buttons);
+    }
+};
+
+TEST_F(TextDrag, MovesAStepForEveryThreePixelsOrThirtyWithShift)
+{
+    const struct {
+        int pixelsDown;
+        int buttons;
+        float gain;
+        const char* shown;
+    } drags[] = {
+        {2, kLButton, 0.5f, "0.50"},
+        {3, kLButton, 0.49f, "0.49"},
+        {-3, kLButton, 0.51f, "0.51"},
+        {60, kLButton, 0.3f, "0.30"},
+        {-29, kLButton | kShift, 0.5f, "0.50"},
+        {-30, kLButton | kShift, 0.51f, "0.51"},
+        {-300, kLButton, 1, "1.00"},
+        {300, kLButton, 0, "0.00"},
+    };
+    for (const auto& drag : drags) {
+        SCOPED_TRACE(testing::Message() << drag.pixelsDown << " pixels down, buttons " << drag.buttons);
+        effect.setParameter(kParamGain, kDefaultGain);
+
+        DragDown(editor.gainText, drag.pixelsDown, drag.buttons);
+
+        EXPECT_NEAR(effect.getParameter(kParamGain), drag.gain, 1e-6);
+        EXPECT_STREQ(editor.gainText->getText(), drag.shown);
+    }
+}
+
+// 10 Hz × 3000 ^ position, rounded as shown; the effect gets what is shown.
+TEST_F(TextDrag, ALogarithmicFieldCrossesItsRangeInAHundredSteps)
+{
+    const struct {
+        int pixelsDown;
+        double hertz;
+        const char* shown;
+    } drags[] = {
+        {-3, 593, "593"}, {3, 506, "506"}, {-150, 30000, "30.0k"}, {-600, 30000, "30.0k"}, {600, 10, "10"},
+    };
+    for (const auto& drag : drags) {
+        SCOPED_TRACE(testing::Message() << drag.pixelsDown << " pixels down");
+        effect.setParameter(kParamFrequency, kDefaultFrequencyParam);
+
+        DragDown(editor.frequencyText, drag.pixelsDown);
+
+        EXPECT_STREQ(editor.frequencyText->getText(), drag.shown);
+        EXPECT_NEAR(effect.getParameter(kParamFrequency), FrequencyParam(drag.hertz), 1e-6);
+    }
+}
+
+TEST_F(TextDrag, ControlClickAloneRestoresTheDefault)
+{
+    const struct {
+        int buttons;
+        float gain;
+    } clicks[] = {{kLButton | kControl, kDefaultGain}, {kLButton | kControl | kShift, 0.8f}, {kLButton, 0.8f}};
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(testing::Message() << "buttons " << click.buttons);
+        effect.setParameter(kParamGain, 0.8f);
+        host.TakeCalls();
+
+        Click(editor.gainText, click.buttons);
+
+        EXPECT_EQ(effect.getParameter(kParamGain), click.gain);
+        EXPECT_EQ(GesturesIn(host.TakeCalls()), "begin 1, end 1");
+    }
+}
+
+TEST_F(TextDrag, TheWheelMovesFieldsAndKnobsWhetherTheWindowOrTheHostTurnsIt)
+{
+    const struct {
+        const char* name;
+        std::function<const CView*()> control;
+        float notches;
+        int modifiers;
+        float gain;
+    } turns[] = {
+        {"the field", [&] { return editor.gainText; }, 1, 0, kDefaultGain + 0.01f},
+        {"the field with Shift", [&] { return editor.gainText; }, 10, kShift, kDefaultGain + 0.01f},
+        {"the knob", [&] { return editor.gainKnob; }, -1, 0, kDefaultGain - 0.01f},
+        {"the knob with Shift", [&] { return editor.gainKnob; }, 1, kShift, kDefaultGain + 0.002f},
+    };
+    for (const bool fromHost : {false, true}) {
+        for (const auto& turn : turns) {
+            SCOPED_TRACE(testing::Message() << turn.name << (fromHost ? ", from the host" : ", from the window"));
+            effect.setParameter(kParamGain, kDefaultGain);
+            const CPoint where = CentreOf(turn.control());
+
+            if (fromHost) {
+                window.Move(where, turn.modifiers);
+                EXPECT_EQ(Dispatch(effVendorSpecific, FourCharacterCode("stCA"), FourCharacterCode("Whee"), nullptr,
+                                   turn.notches),
+                          1);
+            } else {
+                EXPECT_TRUE(window.Wheel(where, turn.notches, turn.modifiers));
+            }
+
+            EXPECT_NEAR(effect.getParameter(kParamGain), turn.gain, 1e-6);
+        }
+    }
+}
