@@ -1,6 +1,7 @@
 #include "tests/editor/Product.h"
 
 #include <functional>
+#include <string_view>
 
 class QualityPanel : public EditorTest {
 protected:
@@ -92,4 +93,49 @@ TEST_F(QualityPanel, ASettingThatWaitsForTheAudioToStopIsGreyUntilThen)
     EXPECT_EQ(bitDepth->getCurrentIndex(), 1);
     EXPECT_EQ(bitDepth->getFontColor(), kWhiteCColor);
     EXPECT_STREQ(editor.QualityStatusText()->GetText(), "");
+}
+
+// The product's back panel is 579 pixels wide, and its first line of text lies 3 pixels below y 30.
+TEST_F(QualityPanel, StandsBelowTheAboutPageWhereThePageLeavesItsLines)
+{
+    const auto sizeOf = [&](auto isWanted) {
+        for (int i = 0; const CView* view = editor.getFrame()->getView(i); ++i) {
+            if (isWanted(view))
+                return view->getViewSize();
+        }
+        return CRect();
+    };
+    const auto sizeOfText = [&](std::string_view text) {
+        return sizeOf([&](const CView* view) {
+            const auto* line = dynamic_cast<const CStaticText*>(view);
+            return line && line->GetText() == text;
+        });
+    };
+    const CRect linkSwitch =
+        sizeOf([](const CView* view) { return dynamic_cast<const COnOffButtonExtended*>(view) != nullptr; });
+    const struct {
+        const char* name;
+        CRect size;
+        CRect expected;
+    } places[] = {
+        {"the name", sizeOfText("Test Product"), {0, 33, 579, 53}},
+        {"the credit", sizeOfText("VST technology by Steinberg Media Technologies AG"), {0, 60, 579, 80}},
+        {"the return button", editor.ReturnButton()->getViewSize(), {109, 78, 469, 98}},
+        {"the first label", sizeOfText("Quality Setting"), {149, 103, 244, 123}},
+        {"the first menu", editor.QualityMenus()[0]->getViewSize(), {249, 103, 329, 123}},
+        {"the last label", sizeOfText("WYSIWYG"), {149, 193, 244, 213}},
+        {"the last menu", editor.QualityMenus()[5]->getViewSize(), {249, 193, 329, 213}},
+        {"the first information line", editor.QualityInfoTexts()[0]->getViewSize(), {334, 112, 579, 132}},
+        {"the last information line", editor.QualityInfoTexts()[4]->getViewSize(), {334, 164, 579, 184}},
+        {"the link switch", linkSwitch, {274, 216, 304, 234}},
+        {"the status line", editor.QualityStatusText()->getViewSize(), {0, 234, 579, 254}},
+        {"the first line of advice",
+         sizeOfText("For maximum CPU efficiency, we suggest using audio driver buffer"),
+         {0, 254, 579, 274}},
+        {"the second line of advice",
+         sizeOfText("sizes of 1024 samples or more when using higher quality settings"),
+         {0, 266, 579, 286}},
+    };
+    for (const auto& place : places)
+        EXPECT_EQ(place.size, place.expected) << place.name;
 }

@@ -122,3 +122,42 @@ TEST_F(TextDrag, TheWheelMovesFieldsAndKnobsWhetherTheWindowOrTheHostTurnsIt)
         }
     }
 }
+
+// Ten rungs to the octave, each rung the whole number below its power of two; Shift gives way to plain steps.
+TEST_F(TextDrag, APowerOfTwoFieldClimbsALadderOfWholeNumbers)
+{
+    CTextDrag::SetDefaultFormats("%.0f", nullptr);
+    CTextDrag::SetDefaultRange(0, 1000, 1);
+    auto* field =
+        editor.getFrame()->addView(std::make_unique<CTextDrag>(CRect(300, 200, 340, 212), nullptr, kNoParamTag));
+    field->SetTextDragType(CTextDrag::kTextDragPowerOfTwo);
+    const struct {
+        float start;
+        int pixelsDown;
+        int buttons;
+        const char* shown;
+    } drags[] = {
+        {0, 30, kLButton, "0"},
+        {0, -3, kLButton, "1"},
+        {0, -30, kLButton, "1"},
+        {0, -33, kLButton, "2"},
+        {0, -51, kLButton, "3"},
+        {0, -75, kLButton, "5"},
+        {0, -93, kLButton, "8"},
+        {0, -183, kLButton, "64"},
+        {64, 3, kLButton, "59"},
+        {64, 30, kLButton, "32"},
+        {64, -30, kLButton, "128"},
+        {64, -9, kLButton | kShift, "67"},
+        {64, 300, kLButton | kShift, "0"},
+        {512, -60, kLButton, "1000"},
+    };
+    for (const auto& drag : drags) {
+        SCOPED_TRACE(testing::Message() << drag.start << ", " << drag.pixelsDown << " pixels down");
+        field->setValue(drag.start);
+
+        DragDown(field, drag.pixelsDown, drag.buttons);
+
+        EXPECT_STREQ(field->getText(), drag.shown);
+    }
+}
