@@ -1,0 +1,126 @@
+#include "tests/equaliser_editor/EditorFixture.h"
+
+#include "equaliser/BandLayouts.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+namespace {
+
+std::unique_ptr<AEffEditor> MakeEditor(AZIL2& effect)
+{
+    return std::make_unique<ZIL2Editor>(effect);
+}
+
+/// More than the editor's idle interval, whichever it is.
+constexpr uint32_t kIdleStepMs = 120;
+constexpr int kBlockSize = 512;
+
+} // namespace
+
+float BandTypeValue(EBandType type)
+{
+    return static_cast<float>(type) / (kBandTypeSteps - 1);
+}
+
+float ControlModeValue(EControlMode mode)
+{
+    return static_cast<float>(mode) / (kNumControlModes - 1);
+}
+
+float GainValue(float db)
+{
+    return (db + 20) / 40;
+}
+
+EqualiserEditorTest::EqualiserEditorTest()
+    : effect(std::make_unique<AZIL2>(FakeHost::Callback, MakeEditor)),
+      editor(static_cast<ZIL2Editor&>(*effect->getEditor()))
+{
+    Open();
+    Idle();
+}
+
+EqualiserEditorTest::~EqualiserEditorTest()
+{
+    Close();
+}
+
+intptr_t EqualiserEditorTest::Dispatch(int opcode, int index, intptr_t value, void* ptr, float opt)
+{
+    AEffect* record = effect->getAeffect();
+    return record->dispatcher(record, opcode, index, value, ptr, opt);
+}
+
+void EqualiserEditorTest::Idle()
+{
+    fake.clock.Advance(kIdleStepMs);
+    Dispatch(effEditIdle);
+}
+
+void EqualiserEditorTest::IdleUntilSettled()
+{
+    for (int i = 0; i < 20 && effect->IsFilterUpdatePending(); ++i)
+        Idle();
+    // One idle carries out what the update asks for, the next builds the panel again if need be, and the last draws.
+    for (int i = 0; i < 3; ++i)
+        Idle();
+}
+
+ZIL2CompositeGraph& EqualiserEditorTest::Graph()
+{
+    ZIL2CompositeGraph* graph = editor.GetGraph();
+    EXPECT_NE(graph, nullptr);
+    return *graph;
+}
+
+void EqualiserEditorTest::ChooseBand(EBandType type)
+{
+    auto* menu = static_cast<COptionMenu*>(Front(ZIL2Editor::kBandTypeMenu));
+    Click(menu);
+    ASSERT_TRUE(menu->isListOpen());
+    window.Click(CentreOf(menu->getEntryRect(type)));
+}
+
+int EqualiserEditorTest::ColumnOfBand(int band)
+{
+    const double hz = GetBandLayout(effect->GetBandType()).centres[band];
+    return gGraphRect.left + static_cast<int>(std::log(hz / 10) / std::log(3000.0) * gGraphRect.width());
+}
+
+int EqualiserEditorTest::RowOfDb(float db)
+{
+    return gGraphRect.bottom - static_cast<int>(std::lround((db + 20) / 40 * gGraphRect.height()));
+}
+
+void EqualiserEditorTest::PlaySine(float hz, float amplitude, int blocks)
+{
+    std::vector<float> left(kBlockSize), right(kBlockSize);
+    float* inputs[] = {left.data(), right.data()};
+    std::vector<float> outLeft(kBlockSize), outRight(kBlockSize);
+    float* outputs[] = {outLeft.data(), outRight.data()};
+    const double step = 2 * std::numbers::pi * hz / effect->getSampleRate();
+    for (int block = 0, n = 0; block < blocks; ++block) {
+        for (int i = 0; i < kBlockSize; ++i, ++n)
+            left[i] = right[i] = amplitude * static_cast<float>(std::sin(step * n));
+        effect->processReplacing(inputs, outputs, kBlockSize);
+    }
+}
+
+void EqualiserEditorTest::SaveForReview(const std::string& name)
+{
+    if (const char* folder = std::getenv("ZIL2_SCREENSHOTS")) {
+        EXPECT_TRUE(window.SavePng(std::string(folder) + "/" + name + ".png"));
+    }
+}
+
+std::vector<float> EqualiserEditorTest::AutomationIn(const std::vector<FakeHost::Call>& calls, int index)
+{
+    std::vector<float> values;
+    for (const FakeHost::Call& call : calls) {
+        if (call.opcode == audioMasterAutomate && call.index == index)
+            values.push_back(call.value);
+    }
+    return values;
+}
