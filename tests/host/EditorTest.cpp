@@ -1,12 +1,14 @@
 // The built library's editor in a real window of the window system, driven by the real pointer.
 
 #include "tests/desktop/Desktop.h"
+#include "tests/host/Reference.h"
 #include "tests/host/StoredSettings.h"
 #include "tests/host/WindowResources.h"
 #include "tools/host/EditorWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <sstream>
@@ -23,10 +25,20 @@ constexpr int kFrontWidth = 581;
 constexpr int kFrontHeight = 350;
 constexpr ScreenArea kBypassButton{27, 7, 42, 18};
 constexpr ScreenArea kUndoButton{77, 7, 22, 18};
+constexpr ScreenArea kRedoButton{108, 7, 21, 18};
+constexpr ScreenArea kABButton{138, 7, 42, 18};
+/// A point in the response graph, and how far up a drag takes it.
+constexpr int kGraphX = 250;
+constexpr int kGraphY = 150;
+constexpr int kDrawHeight = 40;
 constexpr ScreenArea kTrimLeftKnob{428, 302, 67, 41};
 constexpr ScreenArea kFlipArea{390, 0, 210, 25};
-/// On the back, below the about text.
+/// On the back, below the about text, and the quality menu with the place of its lowest entry once it is open.
 constexpr ScreenArea kReturnButton{109, 78, 360, 20};
+constexpr ScreenArea kQualityMenu{250, 105, 78, 16};
+constexpr ScreenArea kMinimumQuality{250, 243, 78, 16};
+constexpr int kNumBandGains = 270;
+constexpr float kFlat = 0.5f;
 constexpr uint32_t kButtonOff = 0x3f444b;
 constexpr uint32_t kButtonOn = 0xf7962d;
 
@@ -47,6 +59,32 @@ double Difference(const Screenshot& a, const Screenshot& b)
     for (size_t i = 0; i < a.pixels.size(); ++i)
         differing += a.pixels[i] != b.pixels[i];
     return static_cast<double>(differing) / static_cast<double>(a.pixels.size());
+}
+
+/// The band gains of both channels, in parameter order: left and right of each band.
+std::vector<float> Gains(const Plugin& plugin)
+{
+    std::vector<float> gains(kNumBandGains);
+    for (int index = 0; index < kNumBandGains; ++index)
+        gains[index] = plugin.Record().getParameter(&plugin.Record(), index);
+    return gains;
+}
+
+bool IsFlat(const std::vector<float>& gains)
+{
+    return std::all_of(gains.begin(), gains.end(), [](float gain) { return gain == kFlat; });
+}
+
+/// Whether some band of each channel has been raised, and each band alike in both channels, as "Snap" edits them.
+bool IsRaisedInBothChannels(const std::vector<float>& gains)
+{
+    bool raised = false;
+    for (int index = 0; index < kNumBandGains; index += 2) {
+        if (gains[index] != gains[index + 1])
+            return false;
+        raised = raised || gains[index] > kFlat;
+    }
+    return raised;
 }
 
 /// Effects of the library, each with its editor open in a window of its own, side by side from the screen's corner.
@@ -78,6 +116,12 @@ protected:
             if (instance->window)
                 instance->window->Idle();
         }
+    }
+
+    /// An area of the editor, on the screen.
+    static ScreenArea On(const Instance& instance, ScreenArea area)
+    {
+        return {instance.area.x + area.x, instance.area.y + area.y, area.width, area.height};
     }
 
     /// A point of an area of the editor, a few pixels in from its left edge.
@@ -155,6 +199,64 @@ TEST_F(Editor, FlipsToTheBackAndReturns)
 
     Pointer(editor, ClickAt(kReturnButton));
     EXPECT_TRUE(m_desktop.WaitUntil([&] { return Difference(m_desktop.Capture(editor.area), front) < 0.001; }));
+}
+
+TEST_F(Editor, ACurveDrawnInTheGraphShapesTheAudioAndComesAndGoesWithUndoRedoAndAB)
+{
+    constexpr float kSampleRate = 48000;
+    Instance& editor = Open();
+    const host::Stereo input = Noise(9000);
+    // A flat curve leaves the audio as it was but for rounding, far below this; one raised band of the finest
+    // layout changes white noise by some -25 dB.
+    constexpr double kChangeDb = -60;
+    const auto audioChanges = [&] {
+        const host::Stereo output = editor.plugin.Render(input, kSampleRate);
+        return ErrorDb(output[0], input[0]) > kChangeDb && ErrorDb(output[1], input[1]) > kChangeDb;
+    };
+    ASSERT_FALSE(audioChanges());
+
+    const std::string x = std::to_string(kGraphX);
+    Pointer(editor, "mousemove " + x + " " + std::to_string(kGraphY) + " mousedown 1 mousemove " + x + " " +
+                        std::to_string(kGraphY - kDrawHeight / 2) + " mousemove " + x + " " +
+                        std::to_string(kGraphY - kDrawHeight) + " mouseup 1");
+    ASSERT_TRUE(m_desktop.WaitUntil([&] { return IsRaisedInBothChannels(Gains(editor.plugin)); }));
+    const std::vector<float> drawn = Gains(editor.plugin);
+    m_desktop.SaveForReview(editor.area, "curve-drawn");
+    EXPECT_TRUE(audioChanges());
+
+    Pointer(editor, ClickAt(kUndoButton));
+    EXPECT_TRUE(m_desktop.WaitUntil([&] { return IsFlat(Gains(editor.plugin)); }));
+    EXPECT_FALSE(audioChanges());
+    Pointer(editor, ClickAt(kRedoButton));
+    EXPECT_TRUE(m_desktop.WaitUntil([&] { return Gains(editor.plugin) == drawn; }));
+
+    // Set B has its own, flat, curve.
+    Pointer(editor, ClickAt(kABButton));
+    EXPECT_TRUE(m_desktop.WaitUntil([&] { return IsFlat(Gains(editor.plugin)); }));
+    EXPECT_FALSE(audioChanges());
+    Pointer(editor, ClickAt(kABButton));
+    EXPECT_TRUE(m_desktop.WaitUntil([&] { return Gains(editor.plugin) == drawn; }));
+    EXPECT_TRUE(audioChanges());
+}
+
+TEST_F(Editor, AQualityChosenOnTheBackIsTakenUp)
+{
+    Instance& editor = Open();
+    const int rating = editor.plugin.ParameterIndex("Quality Mode Rating");
+    ASSERT_NE(editor.plugin.Text(effGetParamDisplay, rating), "Minimum");
+    const int latencyBefore = editor.plugin.Record().initialDelay;
+
+    const Screenshot front = m_desktop.Capture(editor.area);
+    Pointer(editor, ClickAt(kFlipArea));
+    ASSERT_TRUE(m_desktop.WaitUntil([&] { return Difference(m_desktop.Capture(editor.area), front) > 0.1; }));
+    const ScreenArea lowestEntry = On(editor, kMinimumQuality);
+    const Screenshot closed = m_desktop.Capture(lowestEntry);
+    Pointer(editor, ClickAt(kQualityMenu));
+    ASSERT_TRUE(m_desktop.WaitUntil([&] { return Difference(m_desktop.Capture(lowestEntry), closed) > 0.2; }));
+    m_desktop.SaveForReview(editor.area, "quality-menu");
+    Pointer(editor, ClickAt(kMinimumQuality));
+    EXPECT_TRUE(m_desktop.WaitUntil([&] { return editor.plugin.Text(effGetParamDisplay, rating) == "Minimum"; }));
+    EXPECT_TRUE(m_desktop.WaitUntil([&] { return editor.plugin.Record().initialDelay < latencyBefore; }));
 }
 
 TEST_F(Editor, TwoEditorsSideBySideKeepToTheirOwnEffects)
