@@ -10,12 +10,13 @@ namespace {
 
 std::atomic<long> gCount{0};
 std::atomic<long> gBytes{0};
+std::atomic<long> gMade{0};
 
 } // namespace
 
 LiveAllocations LiveAllocations::Now()
 {
-    return {gCount, gBytes};
+    return {gCount, gBytes, gMade};
 }
 
 void* operator new(std::size_t size)
@@ -24,6 +25,7 @@ void* operator new(std::size_t size)
     if (!memory)
         throw std::bad_alloc();
     ++gCount;
+    ++gMade;
     gBytes += static_cast<long>(malloc_usable_size(memory));
     return memory;
 }

@@ -8,4 +8,5 @@ struct LiveAllocations {
 
     long count;
     long bytes; ///< as the allocator rounds them
+    long made;  ///< every allocation so far, freed or not
 };

@@ -19,6 +19,7 @@ constexpr int kLabelSpacing = 20; ///< labels begin at least this far apart
 constexpr int kLabelLeft = 13;
 constexpr int kLabelRight = 17;
 constexpr int kLabelHeight = 10;
+constexpr int kLabelGap = 3; ///< between two labels' texts, about a space
 constexpr int kStripRaise = 2;
 
 constexpr int kMouseInfoFontSize = 11;
@@ -77,6 +78,7 @@ void CFreqGraph::DrawFreqValues(CDrawContext* context, int red, int green, int b
     context->setFont(kNormalFontVerySmall);
 
     int lastX = 0;
+    int lastRight = plot.left - kLabelGap; // the first may start at the left edge
     char previousKilo[16] = {};
     const float nyquist = GetSampleRate() * 0.5f;
     for (int i = 0; i < m_nFreqLines; ++i) {
@@ -92,12 +94,17 @@ void CFreqGraph::DrawFreqValues(CDrawContext* context, int red, int green, int b
             CopyText(text, entry.noteName);
         else
             FormatFrequencyLabel(entry.frequency, previousKilo, text, sizeof text);
+        // Centred on its box; a label that the plot would cut, or that would run into the previous one, is left out.
+        const int x = plot.left + entry.x;
+        const int width = context->getStringWidth(text);
+        const int left = x - kLabelLeft + (kLabelLeft + kLabelRight - width + 1) / 2;
+        if (left < lastRight + kLabelGap || left + width > plot.right)
+            continue;
         if (entry.frequency > nyquist)
             context->setFontColor(CColorScale(colour, 0.5f));
-        const int x = plot.left + entry.x;
-        context->drawString(text, CRect(x - kLabelLeft, y, x + kLabelRight, y + kLabelHeight).movedBy(offset), false,
-                            kCenterText);
+        context->drawString(text, CRect(left, y, left + width, y + kLabelHeight).movedBy(offset), false, kCenterText);
         lastX = entry.x;
+        lastRight = left + width;
     }
 }
 

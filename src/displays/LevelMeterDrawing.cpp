@@ -29,6 +29,12 @@ constexpr float kSegmentPixelsPerDb = 8;
 constexpr int kMainTextRaise = 5;
 constexpr int kSecondTextDrop = 7;
 constexpr int kResetFontSize = 8;
+/// The read-outs' sizes, from the largest down; a text takes the first, from its own on, that fits its box.
+constexpr int kReadoutFontSizes[] = {11, 10, 9, 8};
+constexpr int kMainReadoutSize = 11;
+constexpr int kSecondReadoutSize = 9;
+/// Free on either side of a read-out's text, so that the two channels' texts never run together.
+constexpr int kReadoutMargin = 1;
 constexpr int kMaxLabels = 64;
 
 constexpr float kClipLevel = 0.999f;
@@ -43,6 +49,18 @@ float HoldToReadout(float hold, float reference)
 {
     constexpr float kFloor = 1e-10f;
     return 20 * std::log10(hold > 0 ? hold : kFloor) + reference;
+}
+
+/// Sets the largest read-out size from `largest` down in which the text fits the box, or else the smallest.
+void SetReadoutFont(CDrawContext* context, const char* text, const CRect& box, int largest)
+{
+    for (const int size : kReadoutFontSizes) {
+        if (size > largest)
+            continue;
+        context->setFont(kNormalFontSmall, size);
+        if (context->getStringWidth(text) + 2 * kReadoutMargin <= box.width())
+            return;
+    }
 }
 
 } // namespace
@@ -183,7 +201,7 @@ void CLevelMeter::DrawReadouts(CDrawContext* context, int channel)
 
     char text[32];
     FormatMeterReadout(text, sizeof text, m_szReadoutFormat, mainValue, m_fReadoutFloor);
-    context->setFont(kNormalFontSmall);
+    SetReadoutFont(context, text, box, kMainReadoutSize);
     context->setFontColor(kWhiteCColor);
     if (!m_bSecondBar) {
         DrawString(context, text, box, false, kCenterText);
@@ -191,7 +209,7 @@ void CLevelMeter::DrawReadouts(CDrawContext* context, int channel)
     }
     DrawString(context, text, box.movedBy({0, -kMainTextRaise}), false, kCenterText);
     FormatMeterReadout(text, sizeof text, "%.1f", secondValue, m_fReadoutFloor);
-    context->setFont(kNormalFontVerySmall);
+    SetReadoutFont(context, text, box, kSecondReadoutSize);
     context->setFontColor(CColorScale(kWhiteCColor, kSecondTextBrightness));
     DrawString(context, text, box.movedBy({0, kSecondTextDrop}), false, kCenterText);
 }

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -116,6 +119,44 @@ TEST_F(Analyser, WithTheAnalyserOffTheScalesAreDrawnButNoCurve)
             labelPixels += ColourAt(Graph(), x, y).red > 200;
     }
     EXPECT_GT(labelPixels, 100);
+}
+
+TEST_F(Analyser, EveryFrequencyLabelIsWholeAndApartFromTheNext)
+{
+    Graph().SetAnalyserOn(false);
+    Graph().SetFreqLimits(10, 30000);
+    // The first two views end on a labelled line; on the last, labels at 10 Hz steps are 21 pixels apart and wider.
+    const struct {
+        float low, high;
+        bool lineAtRightEdge;
+    } views[] = {{10, 30000, true}, {20, 20000, true}, {1000, 1250, false}};
+    for (const auto& view : views) {
+        Graph().SetFreqRange(view.low, view.high);
+        Redraw(&Graph());
+        // The strip's columns of text, in runs that a space or more parts; the grid lines are darker.
+        constexpr int kSpace = 3;
+        std::vector<std::pair<int, int>> runs;
+        for (int x = 0, blank = kSpace; x < Graph().getWidth(); ++x) {
+            bool ink = false;
+            for (int y = Graph().getHeight() - 10; y < Graph().getHeight(); ++y)
+                ink |= ColourAt(Graph(), x, y).red > 100;
+            if (!ink) {
+                ++blank;
+                continue;
+            }
+            if (blank >= kSpace)
+                runs.emplace_back(x, x);
+            runs.back().second = x;
+            blank = 0;
+        }
+        ASSERT_GE(runs.size(), 3u) << view.low;
+        for (const auto& [first, last] : runs)
+            EXPECT_LT(last - first, 30) << view.low << ": one label at most, from " << first;
+        if (view.lineAtRightEdge) {
+            EXPECT_LT(runs.back().second, Graph().getWidth() - 8) << view.low << ": no half label at the edge";
+        }
+        SaveForReview("graph-labels-" + std::to_string(static_cast<int>(view.low)));
+    }
 }
 
 TEST_F(Analyser, CurvesRecoverFromAFrameThatIsNoNumber)

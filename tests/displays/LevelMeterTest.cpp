@@ -310,6 +310,53 @@ TEST_F(LevelMeter, AClipFillsTheBarAndTurnsItsReadOutRedUntilClicked)
     }
 }
 
+TEST_F(LevelMeter, TheTwoReadOutsNeverRunTogether)
+{
+    // Both channels print the same texts. A text takes the largest size, from its line's own down, that leaves a pixel
+    // free at either side of its box. The holds only rise, so the levels do too.
+    const struct {
+        EVolScale scale;
+        float amplitude;
+        const char* main;
+        int mainSize;
+        const char* second = nullptr; ///< on the scales with a second bar
+        int secondSize = 0;
+    } cases[] = {{kVolScaleDigitalFsRms, 5e-6f, "106.0", 8, "103.0", 8},
+                 {kVolScaleDigitalFs, 1e-5f, "100.0", 8},
+                 {kVolScaleDigitalFs, 0.2f, "14.0", 9},
+                 {kVolScaleDigitalFsRms, 0.25f, "12.0", 9, "9.0", 9},
+                 {kVolScaleDigitalFs, 0.5f, "6.0", 11},
+                 {kVolScaleDigitalFsRms, 0.6f, "4.4", 11, "1.4", 9}};
+    Meter().SetRmsBallistics(0, 0.5f);
+    const CRect box(0, 0, 22, DisplayEditor::kReadoutHeight);
+    for (const auto& c : cases) {
+        Meter().SetVolScale(c.scale);
+        for (int i = 0; i < 3; ++i) // an RMS window is two blocks
+            Frame(Block(kBlock, c.amplitude, c.amplitude));
+        SaveForReview(std::string("meter-readouts-") + c.main + (c.second ? "-rms" : ""));
+
+        // From the top down to the bars, the columns around the boxes' shared one stay background.
+        for (int y = 0; y < kBarTop; ++y) {
+            for (int x = 20; x <= 22; ++x)
+                ASSERT_EQ(ColourAt(Meter(), x, y), kBlackCColor) << c.main << " at " << x << ", " << y;
+        }
+        // The first channel's texts as they should be; its box's last column is the next box's.
+        COffscreenContext expected(box.width() - 1, kBarTop);
+        expected.setFont(kNormalFontSmall, c.mainSize);
+        expected.drawString(c.main, c.second ? box.movedBy({0, -5}) : box);
+        if (c.second) {
+            expected.setFont(kNormalFontSmall, c.secondSize);
+            expected.setFontColor({178, 178, 178});
+            expected.drawString(c.second, box.movedBy({0, 7}));
+        }
+        for (int y = 0; y < kBarTop; ++y) {
+            for (int x = 0; x < box.width() - 1; ++x)
+                ASSERT_EQ(ColourAt(Meter(), x, y), expected.pixels().colorAt(x, y))
+                    << c.main << " at " << x << ", " << y;
+        }
+    }
+}
+
 TEST_F(LevelMeter, TheHoldMarkerKeepsThePeakForASecondThenSinks)
 {
     Meter().SetVolScale(kVolScaleDigitalFs);
