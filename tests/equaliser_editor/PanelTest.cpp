@@ -6,7 +6,11 @@
 #include "equaliser/GuideTable.h"
 #include "tests/common/Allocations.h"
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
+#include <numbers>
+#include <vector>
 
 namespace {
 
@@ -213,12 +217,85 @@ TEST_F(Panel, WithWysiwygTheCurveIsTheResponseOfTheKernelsInUse)
     EXPECT_NEAR(editor.GetResponseCurves()[0][kResponseColumns - 1], 6, 1e-4) << "as designed, at any frequency";
 }
 
-TEST_F(Panel, TheMeterShowsWhatIsPlayed)
+TEST_F(Panel, WithWysiwygAShapedCurveIsTheResponseMeasuredFromTheAudio)
+{
+    Automate(kWysiwyg, kQualityOn);
+    Automate(kBandType, BandTypeValue(kChromatic));
+    // Semitones of alternate boosts and cuts in the bass, finer than a kernel can follow, so the response applied
+    // differs from the one designed; above them slow waves, in opposite phase on the two channels.
+    const BandLayout& layout = GetBandLayout(kChromatic);
+    for (int band = 0; band < layout.numBands; ++band) {
+        const double hz = layout.centres[band];
+        const double wave = 6 * std::sin(2 * std::numbers::pi * std::log2(hz / 120) / 3);
+        const double leftDb = hz < 120 ? (band % 2 ? 9 : -9) : wave;
+        Automate(2 * band, GainValue(static_cast<float>(leftDb)));
+        Automate(2 * band + 1, GainValue(static_cast<float>(hz < 120 ? -leftDb : -wave)));
+    }
+    IdleUntilSettled();
+    ASSERT_TRUE(effect->IsWysiwyg());
+    ASSERT_FALSE(effect->IsFilterUpdatePending());
+
+    // An impulse through the effect; its magnitude doesn't depend on the latency, so the whole output is taken.
+    const QualityStatus quality = effect->GetQualityStatus();
+    const int length = effect->getAeffect()->initialDelay + 2 * quality.fftSize + quality.kernelSize;
+    constexpr int kBlock = 512;
+    std::vector<float> in[2] = {std::vector<float>(kBlock), std::vector<float>(kBlock)};
+    std::vector<float> out[2] = {std::vector<float>(kBlock), std::vector<float>(kBlock)};
+    std::vector<double> impulseResponse[2];
+    for (int done = 0; done < length; done += kBlock) {
+        in[0][0] = in[1][0] = done == 0 ? 1.0f : 0.0f;
+        float* inputs[] = {in[0].data(), in[1].data()};
+        float* outputs[] = {out[0].data(), out[1].data()};
+        effect->processReplacing(inputs, outputs, kBlock);
+        for (int channel = 0; channel < 2; ++channel)
+            impulseResponse[channel].insert(impulseResponse[channel].end(), out[channel].begin(), out[channel].end());
+    }
+
+    // Its transform at each column's frequency, on the graph's axis, below half the sample rate.
+    const double sampleRate = effect->getSampleRate();
+    const auto measuredDb = [&](int channel, double hz) {
+        const std::complex<double> turn = std::polar(1.0, -2 * std::numbers::pi * hz / sampleRate);
+        std::complex<double> phase = 1, sum = 0;
+        for (const double sample : impulseResponse[channel]) {
+            sum += sample * phase;
+            phase *= turn;
+        }
+        return 20 * std::log10(std::abs(sum));
+    };
+    const ResponseCurves& curves = editor.GetResponseCurves();
+    const double lowest = std::log(10.0);
+    const double span = std::log(3000.0);
+    const int columns = static_cast<int>((std::log(sampleRate / 2) - lowest) / span * kResponseColumns);
+    // Between two bins the curve runs straight in dB, which the response leaves by a little where it bends; column 0
+    // lies between the bin at 0 Hz and the next, where it bends most.
+    for (int channel = 0; channel < 2; ++channel) {
+        double highest = -100, deepest = 100;
+        for (int x = 1; x < columns; ++x) {
+            const double hz = std::exp(lowest + span * x / kResponseColumns);
+            const double measured = measuredDb(channel, hz);
+            EXPECT_NEAR(curves[channel][x], measured, 0.4) << "channel " << channel << " at " << hz << " Hz";
+            highest = std::max(highest, measured);
+            deepest = std::min(deepest, measured);
+        }
+        EXPECT_GT(highest - deepest, 10) << "a curve with shape, channel " << channel;
+    }
+    SaveForReview("front-wysiwyg");
+}
+
+TEST_F(Panel, ASineShowsAtItsFrequencyOnTheAnalyserAndAtItsLevelOnTheMeter)
 {
     PlaySine(1000, 0.5f);
     ASSERT_NE(editor.GetLevelMeter(), nullptr);
     EXPECT_NEAR(editor.GetLevelMeter()->GetFeed().BlockPeak(0), 0.5f, 0.01f);
     EXPECT_NEAR(editor.GetLevelMeter()->GetFeed().BlockPeak(1), 0.5f, 0.01f);
+    Idle();
+    const int column = static_cast<int>(std::log(1000.0 / 10) / std::log(3000.0) * kResponseColumns);
+    for (int channel = 0; channel < 2; ++channel) {
+        const std::span<const float> curve = Graph().GetValues(channel);
+        const auto strongest = std::max_element(curve.begin(), curve.end()) - curve.begin();
+        EXPECT_NEAR(strongest, column, 1) << "channel " << channel;
+        EXPECT_NEAR(editor.GetLevelMeter()->GetBar(channel, CLevelMeter::kMainBar).hold, 0.5f, 0.01f);
+    }
     Close();
     PlaySine(1000, 0.5f, 2); // nothing to feed
 }
