@@ -103,7 +103,6 @@ void ZIL2Editor::AddGraph()
         m_analyserStores[store] = m_equaliser.GetAnalyserStore(store);
         graph->SetDataStore(store, m_analyserStores[store].get());
     }
-    graph->SetChannelMode(kChannelModeLeftAndRight);
     graph->SetLeftColour(CLookupColorUser::GetLookupColor(m_equaliser.GetPersistantParam(kColourAnalyserLeft)));
     graph->SetRightColour(CLookupColorUser::GetLookupColor(m_equaliser.GetPersistantParam(kColourAnalyserRight)));
     graph->SetColours(CLookupColorUser::GetLookupColor(m_equaliser.GetPersistantParam(kColourEqLeft)),
