@@ -33,19 +33,7 @@ constexpr int kInfoHeight = 15;
 
 } // namespace
 
-LogFreqAxis::LogFreqAxis(float minFreq, float maxFreq, int width) : m_logMin(std::log(static_cast<double>(minFreq)))
-{
-    const double span = std::log(static_cast<double>(maxFreq)) - m_logMin;
-    if (span > 0 && std::isfinite(span) && width > 0)
-        m_pixelsPerLn = width / span;
-}
-
-int LogFreqAxis::Column(double hz) const
-{
-    return TruncateToInt((std::log(hz) - m_logMin) * m_pixelsPerLn);
-}
-
-void AccumulateGuideWeights(const GuideEntry& guide, int hovered, const LogFreqAxis& axis, std::span<float> weights)
+void AccumulateGuideWeights(const GuideEntry& guide, int hovered, const FreqAxis& axis, std::span<float> weights)
 {
     std::ranges::fill(weights, 0.0f);
     if (!axis.IsUsable())
@@ -54,8 +42,8 @@ void AccumulateGuideWeights(const GuideEntry& guide, int hovered, const LogFreqA
     const int width = static_cast<int>(weights.size());
     const std::span<const GuideRange> ranges = guide.UsedRanges();
     for (int r = 0; r < static_cast<int>(ranges.size()); ++r) {
-        const int p0 = axis.Column(ranges[r].lo);
-        const int p1 = axis.Column(ranges[r].hi);
+        const int p0 = axis.X(ranges[r].lo);
+        const int p1 = axis.X(ranges[r].hi);
         const int ramp = (p1 - p0) / 3;
         const float w = r == hovered ? kHoveredWeight : kPlainWeight;
         for (int p = std::max(p0, 0); p <= p1 && p < width; ++p) {
@@ -82,13 +70,13 @@ void CZilGuide::SetGuide(int guide)
 void CZilGuide::DrawGuideBars(CDrawContext* context, const CRect& rect, float minFreq, float maxFreq, float sampleRate)
 {
     const int width = std::clamp(rect.width(), 0, kMaxColumns);
-    const LogFreqAxis axis(minFreq, maxFreq, width);
+    const FreqAxis axis{minFreq, maxFreq, width};
     const std::span<float> weights(m_weights.data(), static_cast<size_t>(width));
     AccumulateGuideWeights(gGuideTable[m_guide], m_hovered, axis, weights);
     if (!axis.IsUsable())
         return;
 
-    const int nyquist = axis.Column(sampleRate * 0.5);
+    const int nyquist = NyquistColumn(axis, sampleRate);
     ForEachGuideRun(weights, nyquist, [&](const GuideRun& run) {
         // The fill leaves out its left column, so this covers the run's own columns.
         context->fillRect(CRect(rect.left + run.first - 1, rect.top, rect.left + run.last + 1, rect.bottom),
@@ -98,7 +86,7 @@ void CZilGuide::DrawGuideBars(CDrawContext* context, const CRect& rect, float mi
 
 void CZilGuide::DrawGuideNums(CDrawContext* context, const CRect& rect, float minFreq, float maxFreq)
 {
-    const LogFreqAxis axis(minFreq, maxFreq, rect.width());
+    const FreqAxis axis{minFreq, maxFreq, rect.width()};
     if (!axis.IsUsable())
         return;
 
@@ -109,7 +97,7 @@ void CZilGuide::DrawGuideNums(CDrawContext* context, const CRect& rect, float mi
         const CColor colour = r == m_hovered ? kHoveredColour : kMarkerColour;
         context->setFrameColor(colour);
         context->setFontColor(colour);
-        const int c = (axis.Column(ranges[r].lo) + axis.Column(ranges[r].hi)) / 2;
+        const int c = (axis.X(ranges[r].lo) + axis.X(ranges[r].hi)) / 2;
         const CRect circle(rect.left + c - kMarkerRadius, rect.top + kMarkerTop, rect.left + c + kMarkerRadius,
                            rect.top + kMarkerTop + kMarkerSize);
         context->drawEllipse(circle);

@@ -1,25 +1,11 @@
 #pragma once
 
+#include "displays/GraphScales.h"
 #include "editor/ToolkitNames.h"
 #include "equaliser/GuideTable.h"
 
 #include <array>
 #include <span>
-
-/// Where frequencies fall on the columns of a graph with a logarithmic axis.
-class LogFreqAxis {
-public:
-    /// A range that is empty, reversed or not a number gives an axis without columns.
-    LogFreqAxis(float minFreq, float maxFreq, int width);
-
-    bool IsUsable() const { return m_pixelsPerLn > 0; }
-    /// Counts from 0 at the left edge; left of it the columns are negative. Defined for any frequency.
-    int Column(double hz) const;
-
-private:
-    double m_logMin;
-    double m_pixelsPerLn = 0;
-};
 
 /// One stretch of columns that a guide shades alike, first to last inclusive.
 struct GuideRun {
@@ -30,7 +16,7 @@ struct GuideRun {
 
 /// How strongly each column is shaded: 1 in the middle third of a range, 3 for the hovered one, ramps over the outer
 /// thirds, and overlapping ranges added. `weights` is cleared first; ranges beyond its end are cut off.
-void AccumulateGuideWeights(const GuideEntry& guide, int hovered, const LogFreqAxis& axis, std::span<float> weights);
+void AccumulateGuideWeights(const GuideEntry& guide, int hovered, const FreqAxis& axis, std::span<float> weights);
 
 /// The runs of equal, non-zero weight that start below `limit`. A run that starts below it may end beyond it.
 template <class Visit>

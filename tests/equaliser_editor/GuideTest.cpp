@@ -35,10 +35,10 @@ int CountPixels(const COffscreenContext& offscreen, const CRect& area, const CCo
 
 TEST(FrequencyGuide, ShadesARangeFullyInItsMiddleThirdAndRampsOverTheOuterThirds)
 {
-    const LogFreqAxis axis(10, 30000, kWidth);
-    ASSERT_EQ(axis.Column(80), ColumnOf(80));
-    ASSERT_EQ(axis.Column(80), 122);
-    ASSERT_EQ(axis.Column(100), 135);
+    const FreqAxis axis{10, 30000, kWidth};
+    ASSERT_EQ(axis.X(80), ColumnOf(80));
+    ASSERT_EQ(axis.X(80), 122);
+    ASSERT_EQ(axis.X(100), 135);
 
     std::vector<float> weights(kWidth);
     AccumulateGuideWeights(gGuideTable[kKick], CZilGuide::kNoRange, axis, weights);
