@@ -116,12 +116,17 @@ void CCompositeGraph::DoDrawBackground(CDrawContext* context)
 {
     Guarded([&] {
         ClearBackground(context, 0, 0, 0);
-        DrawFreqLines(context, false);
-        CalcDbLines(1);
-        context->setFillColor(kGridColour);
-        for (const DbLineEntry& line : GetDbLines())
-            context->fillRect(CRect(m_drawRect.left, line.y, m_drawRect.right, line.y + kDbLineHeight));
+        DrawGrid(context);
     });
+}
+
+void CCompositeGraph::DrawGrid(CDrawContext* context)
+{
+    DrawFreqLines(context, false);
+    CalcDbLines(1);
+    context->setFillColor(kGridColour);
+    for (const DbLineEntry& line : GetDbLines())
+        context->fillRect(CRect(m_drawRect.left, line.y, m_drawRect.right, line.y + kDbLineHeight));
 }
 
 void CCompositeGraph::DoOwnerDrawInner(CDrawContext* context)

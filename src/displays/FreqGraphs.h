@@ -282,6 +282,8 @@ public:
 protected:
     void DoOwnerDrawInner(CDrawContext* context) override;
     void DoDrawBackground(CDrawContext* context) override;
+    /// The vertical frequency lines and the horizontal dB lines, unlabelled.
+    void DrawGrid(CDrawContext* context);
     /// Frequency labels, the dB strip's highlight and the dB labels.
     virtual void DrawScales(CDrawContext* context, CPoint offset);
 

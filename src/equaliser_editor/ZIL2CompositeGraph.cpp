@@ -14,8 +14,6 @@ ZIL2_SOURCE_BANNER("ZIL2CompositeGraph");
 
 namespace {
 
-constexpr CColor kGridColour(80, 80, 80);
-constexpr int kDbLineHeight = 2;
 /// The curves and handles stand out from their fills.
 constexpr float kCurveBrightness = 2.0f;
 constexpr float kHandleBrightness = 2.2f;
@@ -157,11 +155,7 @@ void ZIL2CompositeGraph::DoDrawBackground(CDrawContext* context)
         return;
 
     m_guide.DrawGuideBars(context, m_drawRect, GetFreqLow(), GetFreqHigh(), GetSampleRate());
-    DrawFreqLines(context, false);
-    CalcDbLines(1);
-    context->setFillColor(kGridColour);
-    for (const DbLineEntry& line : GetDbLines())
-        context->fillRect(CRect(m_drawRect.left, line.y, m_drawRect.right, line.y + kDbLineHeight));
+    DrawGrid(context);
     m_guide.DrawGuideNums(context, m_drawRect, GetFreqLow(), GetFreqHigh());
 }
 
