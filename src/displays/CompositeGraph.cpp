@@ -33,18 +33,10 @@ constexpr int kCurveBottomMargin = 3;
 /// Bands wider than this are drawn as bars with gaps.
 constexpr int kBarBandWidth = 8;
 
-constexpr CColor kGridColour{80, 80, 80};
-constexpr int kDbLineHeight = 2;
 constexpr int kMouseInfoRightOffset = 150;
 constexpr int kMouseInfoTop = 5;
 constexpr CColor kMouseInfoColour{220, 220, 220};
 constexpr CRect kDbLabelBox{3, -4, 30, 4};
-
-// The dB drag
-constexpr int kResetButtons = kLButton | kControl;
-constexpr double kZoomPerPixel = 0.01;
-constexpr double kFineSpeed = 0.1;
-constexpr uint32_t kDragPollMs = 10;
 
 /// Registers as the stores' reader for its lifetime.
 class ReadingStores {
@@ -118,15 +110,6 @@ void CCompositeGraph::DoDrawBackground(CDrawContext* context)
         ClearBackground(context, 0, 0, 0);
         DrawGrid(context);
     });
-}
-
-void CCompositeGraph::DrawGrid(CDrawContext* context)
-{
-    DrawFreqLines(context, false);
-    CalcDbLines(1);
-    context->setFillColor(kGridColour);
-    for (const DbLineEntry& line : GetDbLines())
-        context->fillRect(CRect(m_drawRect.left, line.y, m_drawRect.right, line.y + kDbLineHeight));
 }
 
 void CCompositeGraph::DoOwnerDrawInner(CDrawContext* context)

@@ -18,36 +18,6 @@ namespace {
 /// Logarithms are taken of frequencies, so none may reach 0.
 constexpr float kLowestFrequency = 0.001f;
 
-struct Range {
-    float low;
-    float high;
-};
-
-/// Limits in order; a missing one from the fallback.
-Range OrderedLimits(float min, float max, Range fallback)
-{
-    Range limits{std::isnan(min) ? fallback.low : min, std::isnan(max) ? fallback.high : max};
-    if (limits.low > limits.high)
-        std::swap(limits.low, limits.high);
-    return limits;
-}
-
-/// A range that can be shown: in order, within the limits and at least `minSpan` wide where the limits allow. A
-/// value that is no number takes the fallback's.
-Range ShownRange(float low, float high, Range limits, float minSpan, Range fallback)
-{
-    Range range{std::isnan(low) ? fallback.low : low, std::isnan(high) ? fallback.high : high};
-    if (range.low > range.high)
-        std::swap(range.low, range.high);
-    range.low = std::clamp(range.low, limits.low, limits.high);
-    range.high = std::clamp(range.high, limits.low, limits.high);
-    if (range.high - range.low < minSpan) {
-        range.high = std::min(range.low + minSpan, limits.high);
-        range.low = std::max(range.high - minSpan, limits.low);
-    }
-    return range;
-}
-
 float DefaultOr(float value, float limit)
 {
     return value == CFreqGraph::kDefaultIsLimit ? limit : value;
@@ -86,7 +56,7 @@ CFrequencyDataStore* CFreqGraph::GetDataStore(int curve) const
 void CFreqGraph::SetFreqLimits(float min, float max, float defaultLow, float defaultHigh)
 {
     Guarded([&] {
-        const Range limits = OrderedLimits(min, max, {m_fFreqMin, m_fFreqMax});
+        const ValueRange limits = InOrder(min, max, {m_fFreqMin, m_fFreqMax});
         m_fFreqMin = std::max(limits.low, kLowestFrequency);
         m_fFreqMax = std::max(limits.high, m_fFreqMin);
         m_fFreqDefaultLow = DefaultOr(defaultLow, m_fFreqMin);
@@ -97,7 +67,7 @@ void CFreqGraph::SetFreqLimits(float min, float max, float defaultLow, float def
 void CFreqGraph::SetFreqRange(float low, float high, bool)
 {
     Guarded([&] {
-        const Range range =
+        const ValueRange range =
             ShownRange(low, high, {m_fFreqMin, m_fFreqMax}, kMinFreqSpan, {m_fFreqDefaultLow, m_fFreqDefaultHigh});
         if (range.low == m_fFreqLow && range.high == m_fFreqHigh)
             return;
@@ -112,7 +82,7 @@ void CFreqGraph::SetFreqRange(float low, float high, bool)
 void CFreqGraph::SetDbLimits(float min, float max, float defaultLow, float defaultHigh)
 {
     Guarded([&] {
-        const Range limits = OrderedLimits(min, max, {m_fDbMin, m_fDbMax});
+        const ValueRange limits = InOrder(min, max, {m_fDbMin, m_fDbMax});
         m_fDbMin = limits.low;
         m_fDbMax = limits.high;
         m_fDbDefaultLow = DefaultOr(defaultLow, m_fDbMin);
@@ -123,7 +93,7 @@ void CFreqGraph::SetDbLimits(float min, float max, float defaultLow, float defau
 void CFreqGraph::SetDbRange(float bottom, float top)
 {
     Guarded([&] {
-        const Range range =
+        const ValueRange range =
             ShownRange(bottom, top, {m_fDbMin, m_fDbMax}, kMinDbSpan, {m_fDbDefaultLow, m_fDbDefaultHigh});
         m_fDbBottom = range.low;
         m_fDbTop = range.high;

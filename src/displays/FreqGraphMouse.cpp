@@ -7,15 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-constexpr int kResetButtons = kLButton | kControl;
-constexpr double kZoomPerPixel = 0.01;
-constexpr double kFineSpeed = 0.1;
-constexpr uint32_t kDragPollMs = 10;
-
-} // namespace
-
 bool CFreqGraph::IsOnFreqStrip(const CPoint& local) const
 {
     return local.y >= getHeight() - m_nLabelStripHeight && local.y < getHeight();

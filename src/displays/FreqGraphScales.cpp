@@ -1,5 +1,6 @@
 #include "displays/FreqGraphs.h"
 
+#include "editor/ColorControls.h"
 #include "support/Guarded.h"
 #include "support/Text.h"
 
@@ -10,8 +11,6 @@
 namespace {
 
 constexpr CColor kGridColour{80, 80, 80};
-constexpr CColor kStripHoverColour{100, 100, 100, 100};
-constexpr CColor kStripDragColour{150, 150, 150, 100};
 constexpr int kGridLineWidth = 2;
 
 // Frequency labels
@@ -28,11 +27,16 @@ constexpr int kMouseInfoRightMargin = 2;
 
 constexpr int kTextSize = 80;
 
+CColor Rgb(int red, int green, int blue)
+{
+    return {static_cast<uint8_t>(red), static_cast<uint8_t>(green), static_cast<uint8_t>(blue)};
+}
+
 } // namespace
 
 void CFreqGraph::ClearBackground(CDrawContext* context, int red, int green, int blue)
 {
-    m_colour = {static_cast<uint8_t>(red), static_cast<uint8_t>(green), static_cast<uint8_t>(blue)};
+    m_colour = Rgb(red, green, blue);
     const CRect plot = m_drawRect;
     const int nyquist = std::clamp(plot.left + NyquistColumn(Axis(), GetSampleRate()), plot.left, plot.right);
     context->fillRect(CRect(plot.left, plot.top, nyquist, plot.bottom), m_colour);
@@ -67,13 +71,13 @@ void CFreqGraph::DrawFreqValues(CDrawContext* context, int red, int green, int b
     const int y = plot.height() - m_nLabelStripHeight;
     const CRect strip = CRect(plot.left, y - kStripRaise, plot.right, y + kLabelHeight).movedBy(offset);
     if (m_nMouseZone == kZoneFreqHover)
-        context->fillRect(strip, kStripHoverColour);
+        context->fillRect(strip, gZoomStripHoverColour);
     else if (m_nMouseZone == kZoneFreqDrag)
-        context->fillRect(strip, kStripDragColour);
+        context->fillRect(strip, gZoomStripDragColour);
     else if (fillStrip)
         context->fillRect(strip, m_colour);
 
-    const CColor colour{static_cast<uint8_t>(red), static_cast<uint8_t>(green), static_cast<uint8_t>(blue)};
+    const CColor colour = Rgb(red, green, blue);
     context->setFontColor(colour);
     context->setFont(kNormalFontVerySmall);
 
@@ -113,6 +117,15 @@ void CFreqGraph::CalcDbLines(int panels)
     m_nDbLines = ::CalcDbLines(m_fDbTop, m_fDbBottom, m_drawRect.height(), panels, m_dbLines.get(), kMaxDbLines);
 }
 
+void CFreqGraph::DrawGrid(CDrawContext* context)
+{
+    DrawFreqLines(context, false);
+    CalcDbLines(1);
+    context->setFillColor(kGridColour);
+    for (const DbLineEntry& line : GetDbLines())
+        context->fillRect(CRect(m_drawRect.left, line.y, m_drawRect.right, line.y + kGridLineWidth));
+}
+
 bool CFreqGraph::NoteName(char* out, int key)
 {
     char name[kNoteNameSize];
@@ -141,7 +154,7 @@ void CFreqGraph::DrawMouseInfo(CDrawContext* context, int x, int y, int red, int
 {
     if (m_szMouseInfo[0] == '\0')
         return;
-    context->setFontColor({static_cast<uint8_t>(red), static_cast<uint8_t>(green), static_cast<uint8_t>(blue)});
+    context->setFontColor(Rgb(red, green, blue));
     context->setFont(kNormalFont, kMouseInfoFontSize);
     context->setFillColor(m_colour);
     context->drawString(m_szMouseInfo, CRect(x, y, m_drawRect.right - kMouseInfoRightMargin, y + kMouseInfoHeight),
@@ -153,17 +166,15 @@ void CFreqGraph::DrawZoomDbBar(CDrawContext* context, CPoint offset)
     const CRect plot = m_drawRect;
     const CRect bar = CRect(plot.left, plot.top, plot.left + m_nDbStripWidth, plot.bottom).movedBy(offset);
     if (m_nMouseZone == kZoneDbHover)
-        context->fillRect(bar, kStripHoverColour);
+        context->fillRect(bar, gZoomStripHoverColour);
     else if (m_nMouseZone == kZoneDbDrag)
-        context->fillRect(bar, kStripDragColour);
+        context->fillRect(bar, gZoomStripDragColour);
 }
 
 void CFreqGraph::DrawGraphPolyLine(CDrawContext* context, const CPoint* points, int red, int green, int blue, int count,
                                    bool asLine)
 {
-    DrawGraphPolyLine(context, points,
-                      CColor{static_cast<uint8_t>(red), static_cast<uint8_t>(green), static_cast<uint8_t>(blue)}, count,
-                      asLine);
+    DrawGraphPolyLine(context, points, Rgb(red, green, blue), count, asLine);
 }
 
 void CFreqGraph::DrawGraphPolyLine(CDrawContext* context, const CPoint* points, const CColor& colour, int count,

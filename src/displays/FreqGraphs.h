@@ -126,6 +126,8 @@ public:
     void DrawFreqValues(CDrawContext* context, int red, int green, int blue, int offsetX, int offsetY, bool fillStrip);
     /// Rebuilds the dB-line list for the dB view.
     void CalcDbLines(int panels);
+    /// Rebuilds both lists and draws their lines in grey, unlabelled.
+    void DrawGrid(CDrawContext* context);
     std::span<const FreqLineEntry> GetFreqLines() const { return {m_freqLines.get(), size_t(m_nFreqLines)}; }
     std::span<const DbLineEntry> GetDbLines() const { return {m_dbLines.get(), size_t(m_nDbLines)}; }
     /// The note with its octave, such as "C4"; true for a C.
@@ -165,6 +167,12 @@ public:
     void DrawGraphPolyLine(CDrawContext* context, const CPoint* points, const CColor& colour, int count, bool asLine);
 
 protected:
+    // The drags of both strips: the zoom for each pixel moved, the share of it with Shift held, and the pause
+    // between two looks at the pointer.
+    static constexpr double kZoomPerPixel = 0.01;
+    static constexpr double kFineSpeed = 0.1;
+    static constexpr uint32_t kDragPollMs = 10;
+
     /// Only derived graphs are made. `editor` and `listener` may be null.
     CFreqGraph(const CRect& size, FlipEditor* editor, CControlListener* listener);
 
@@ -282,8 +290,6 @@ public:
 protected:
     void DoOwnerDrawInner(CDrawContext* context) override;
     void DoDrawBackground(CDrawContext* context) override;
-    /// The vertical frequency lines and the horizontal dB lines, unlabelled.
-    void DrawGrid(CDrawContext* context);
     /// Frequency labels, the dB strip's highlight and the dB labels.
     virtual void DrawScales(CDrawContext* context, CPoint offset);
 

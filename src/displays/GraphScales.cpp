@@ -3,10 +3,12 @@
 #include "support/Numeric.h"
 #include "support/Text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -55,6 +57,26 @@ bool NoteName(char (&out)[kNoteNameSize], int key)
     std::snprintf(name, sizeof name, "%s%i", kNoteNames[index], octave);
     CopyText(out, name);
     return index == kIndexOfC;
+}
+
+ValueRange InOrder(float a, float b, ValueRange fallback)
+{
+    ValueRange range{std::isnan(a) ? fallback.low : a, std::isnan(b) ? fallback.high : b};
+    if (range.low > range.high)
+        std::swap(range.low, range.high);
+    return range;
+}
+
+ValueRange ShownRange(float low, float high, ValueRange limits, float minSpan, ValueRange fallback)
+{
+    ValueRange range = InOrder(low, high, fallback);
+    range.low = std::clamp(range.low, limits.low, limits.high);
+    range.high = std::clamp(range.high, limits.low, limits.high);
+    if (range.high - range.low < minSpan) {
+        range.high = std::min(range.low + minSpan, limits.high);
+        range.low = std::max(range.high - minSpan, limits.low);
+    }
+    return range;
 }
 
 bool FreqAxis::IsUsable() const

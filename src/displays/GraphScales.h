@@ -1,6 +1,6 @@
 #pragma once
 
-// The grid and axis texts of the log-frequency graphs, as numbers and texts. Nothing here draws.
+// The ranges, grid and axis texts of the log-frequency graphs, as numbers and texts. Nothing here draws.
 
 #include <cstddef>
 
@@ -18,6 +18,18 @@ int KeyOfFrequency(float frequency);
 float FrequencyOfKey(int key);
 /// The note's name and octave, such as "A4"; an empty text outside the keys. True for a C.
 bool NoteName(char (&out)[kNoteNameSize], int key);
+
+/// A range of values, low to high: of frequencies or of levels.
+struct ValueRange {
+    float low;
+    float high;
+};
+
+/// The two ends in order; one that is no number from the fallback.
+ValueRange InOrder(float a, float b, ValueRange fallback);
+/// A range that can be shown: in order, within the limits and at least `minSpan` wide where the limits allow. An end
+/// that is no number takes the fallback's.
+ValueRange ShownRange(float low, float high, ValueRange limits, float minSpan, ValueRange fallback);
 
 /// A log-frequency axis across a plot.
 struct FreqAxis {

@@ -19,9 +19,6 @@ constexpr int kPaletteHigh = 2;
 constexpr int kPaletteMiddle = 26;
 constexpr int kPaletteLow = 42;
 
-/// Left button and Control alone: back to the default range.
-constexpr int kResetButtons = kLButton | kControl;
-
 // The dB drag
 constexpr float kZoomPerPixel = 0.01f;
 constexpr float kFineSpeed = 0.1f;

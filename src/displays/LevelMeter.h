@@ -112,6 +112,8 @@ protected:
 
 private:
     MeterGeometry Geometry() const;
+    /// Fills the whole meter with its colour and keeps where the bars lie.
+    MeterGeometry ClearToBackground(CDrawContext* context);
     CRect ReadoutBox(int channel) const;
     void DrawChannel(CDrawContext* context, int channel, uint32_t now, const MeterStops& mainStops,
                      const MeterStops& secondStops);

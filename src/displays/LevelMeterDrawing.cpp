@@ -1,5 +1,6 @@
 #include "displays/LevelMeter.h"
 
+#include "editor/ColorControls.h"
 #include "platform/Clock.h"
 #include "support/Guarded.h"
 
@@ -41,8 +42,6 @@ constexpr float kClipLevel = 0.999f;
 
 constexpr CColor kTickColour{120, 120, 120};
 constexpr CColor kLabelColour{180, 180, 180};
-constexpr CColor kStripHoverColour{100, 100, 100, 100};
-constexpr CColor kStripDragColour{150, 150, 150, 100};
 constexpr float kSecondTextBrightness = 0.7f;
 
 float HoldToReadout(float hold, float reference)
@@ -97,31 +96,32 @@ void CLevelMeter::SetClipColour(int channel)
     m_readoutColour[channel] = gLevelMeterHighlightColour;
 }
 
-void CLevelMeter::DoDrawBackground(CDrawContext* context)
-{
-    Guarded([&] {
-        const MeterGeometry geometry = Geometry();
-        m_nBarTop = geometry.barTop;
-        m_nBarBottom = geometry.barBottom;
-        FillRect(context, CRect(0, 0, getWidth(), getHeight()), m_colour);
-    });
-}
-
-void CLevelMeter::DoDrawBackgroundDummy(CDrawContext* context)
+MeterGeometry CLevelMeter::ClearToBackground(CDrawContext* context)
 {
     const MeterGeometry geometry = Geometry();
     m_nBarTop = geometry.barTop;
     m_nBarBottom = geometry.barBottom;
     FillRect(context, CRect(0, 0, getWidth(), getHeight()), m_colour);
+    return geometry;
+}
+
+void CLevelMeter::DoDrawBackground(CDrawContext* context)
+{
+    Guarded([&] { ClearToBackground(context); });
+}
+
+void CLevelMeter::DoDrawBackgroundDummy(CDrawContext* context)
+{
+    const MeterGeometry geometry = ClearToBackground(context);
 
     context->setFillColor(kTickColour);
     context->setFontColor(kLabelColour);
     context->setFont(kNormalFontVerySmall);
     // The ticks of this redraw take the highlight too.
     if (m_nStripState == kStripHover)
-        FillRect(context, m_dbStrip, kStripHoverColour);
+        FillRect(context, m_dbStrip, gZoomStripHoverColour);
     else if (m_nStripState == kStripDrag)
-        FillRect(context, m_dbStrip, kStripDragColour);
+        FillRect(context, m_dbStrip, gZoomStripDragColour);
 
     const int scaleX = m_bSecondBar ? kScaleX + 2 * kSecondBarShift : kScaleX;
     MeterLabel labels[kMaxLabels];

@@ -21,6 +21,9 @@ public:
 
 constexpr CColor gLevelMeterBackColour{0, 0, 0};
 constexpr CColor gLevelMeterHighlightColour{255, 64, 64};
+/// Over a zoom strip of a graph or a meter, while the pointer is over it and while it drags it.
+constexpr CColor gZoomStripHoverColour{100, 100, 100, 100};
+constexpr CColor gZoomStripDragColour{150, 150, 150, 100};
 
 /// A stop of a gradient. A gradient is two or more of them in rising order, the last at `kEndOfGradient`.
 struct ColorBoundary {

@@ -130,7 +130,7 @@ void CTextDrag::captureMouse(CDrawContext* context, CPoint& where, int buttons)
         return;
 
     const Gesture gesture(*this);
-    if (buttons == (kLButton | kControl)) {
+    if (buttons == kResetButtons) {
         ChangeValue(context, getDefaultValue());
     } else {
         showCursor(kCursorSizeNS);

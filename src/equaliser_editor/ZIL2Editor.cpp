@@ -151,6 +151,7 @@ void ZIL2Editor::SetupColorControls()
 void ZIL2Editor::AddLevelMeter()
 {
     auto meter = std::make_unique<CLevelMeter>(gLevelMeterRect, kMeterReadoutHeight, this, nullptr);
+    // The mid/side scales keep the reference, bounds and colours of the scale before, so the digital one comes first.
     meter->SetVolScale(kVolScaleDigitalFs);
     meter->SetVolScale(IsOn(kMidSideMode) ? kVolScaleMsDig : kVolScaleDigitalFs);
     meter->SetBarStyle(CLevelMeter::kBarStylePlain);

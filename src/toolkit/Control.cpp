@@ -41,7 +41,7 @@ void CControl::doIdleStuff()
 
 bool CControl::checkDefaultValue(CDrawContext* context, int buttons)
 {
-    if (buttons != (kLButton | kControl))
+    if (buttons != kResetButtons)
         return false;
     editValue(context, m_defaultValue);
     return true;

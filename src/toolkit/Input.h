@@ -12,6 +12,8 @@ using platform::kMouseButtons;
 
 /// In place of a set of buttons: ask the context.
 constexpr int kCurrentButtons = -1;
+/// Control-click, alone: back to the default.
+constexpr int kResetButtons = kLButton | kControl;
 
 /// [ui] The cursor that the window shows once the current mouse move is handled. Each move starts with the arrow.
 /// There is one for each thread, since two editors may run on two threads.
