@@ -1,6 +1,7 @@
 // What a redraw of the equaliser's editor costs, set beside the share of the idle interval that it may take.
 
 #include "benchmarks/LiveAllocations.h"
+#include "benchmarks/Measuring.h"
 #include "displays/LevelMeter.h"
 #include "equaliser/AZIL2.h"
 #include "equaliser_editor/ZIL2CompositeGraph.h"
@@ -13,16 +14,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <array>
 #include <chrono>
-#include <cmath>
 #include <memory>
 #include <vector>
 
 namespace {
 
-constexpr int kHostBlockSize = 512;
 /// A redraw may take a tenth of the idle interval.
 constexpr double kBudgetMicroseconds = kFullIdleRateMs * 1000.0 / 10;
 
@@ -44,8 +42,7 @@ public:
         m_effect->setParameter(kQualityModeLink, 0);
         m_effect->setParameter(kQualityModeRating, static_cast<float>(rating) / (kQualityRatingSteps - 1));
         m_effect->resume();
-        for (int index = 0; index < kNumBandGains; ++index)
-            m_effect->setParameter(index, 0.5f + 0.3f * std::sin(static_cast<float>(index) * 0.7f));
+        DrawRuggedCurve(*m_effect);
         Dispatch(effEditOpen, m_window.Parent());
         for (int i = 0; i < 20 && m_effect->IsFilterUpdatePending(); ++i)
             Idle();
@@ -78,11 +75,7 @@ public:
 private:
     static constexpr int kNoiseFrames = 65536;
 
-    void Dispatch(int opcode, void* ptr)
-    {
-        AEffect* record = m_effect->getAeffect();
-        record->dispatcher(record, opcode, 0, 0, ptr, 0);
-    }
+    void Dispatch(int opcode, void* ptr) { ::Dispatch(*m_effect->getAeffect(), opcode, 0, 0, ptr); }
 
     FakePlatform m_platform;
     FakeHost m_host;
@@ -92,13 +85,6 @@ private:
     std::array<std::vector<float>, 2> m_output{std::vector<float>(kHostBlockSize), std::vector<float>(kHostBlockSize)};
     int m_played = 0;
 };
-
-double Median(std::vector<double>& values)
-{
-    const auto middle = values.begin() + std::ssize(values) / 2;
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
 
 /// One redraw of the response graph and the meter as the idle step asks for it, but with everything to do: the curves
 /// recomputed, the cached background drawn again and the analyser showing a block of audio played since the last.

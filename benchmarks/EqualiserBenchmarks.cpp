@@ -2,6 +2,7 @@
 // on the same library, measured in the same run.
 
 #include "benchmarks/LiveAllocations.h"
+#include "benchmarks/Measuring.h"
 #include "dsp/AlignedBuffer.h"
 #include "dsp/FFT.h"
 #include "equaliser/AZIL2.h"
@@ -15,13 +16,11 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cmath>
 #include <memory>
 #include <vector>
 
 namespace {
 
-constexpr int kHostBlockSize = 512;
 constexpr double kMiB = 1024.0 * 1024.0;
 
 using Clock = std::chrono::steady_clock;
@@ -96,13 +95,6 @@ private:
         return std::chrono::duration<double>(Clock::now() - start).count();
     }
 
-    static double Median(std::vector<double>& times)
-    {
-        const auto middle = times.begin() + std::ssize(times) / 2;
-        std::nth_element(times.begin(), middle, times.end());
-        return *middle;
-    }
-
     std::vector<double> m_work;
     std::vector<double> m_reference;
 };
@@ -136,11 +128,7 @@ public:
     }
 
     /// A rugged curve, different in each channel. The update is left pending.
-    void DrawCurve(float seed)
-    {
-        for (int index = 0; index < kNumBandGains; ++index)
-            m_effect->setParameter(index, 0.5f + 0.3f * std::sin(static_cast<float>(index) * 0.7f + seed));
-    }
+    void DrawCurve(float seed) { DrawRuggedCurve(*m_effect, seed); }
 
     void FinishFilterUpdate()
     {

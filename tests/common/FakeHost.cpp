@@ -71,3 +71,25 @@ int FakeHost::TakeCount(HostOpcode opcode)
 {
     return static_cast<int>(std::ranges::count(TakeCalls(), static_cast<int>(opcode), &Call::opcode));
 }
+
+std::vector<float> AutomationIn(const std::vector<FakeHost::Call>& calls, int index)
+{
+    std::vector<float> values;
+    for (const FakeHost::Call& call : calls) {
+        if (call.opcode == audioMasterAutomate && call.index == index)
+            values.push_back(call.value);
+    }
+    return values;
+}
+
+std::string GesturesIn(const std::vector<FakeHost::Call>& calls)
+{
+    std::string gestures;
+    for (const FakeHost::Call& call : calls) {
+        if (call.opcode != audioMasterBeginEdit && call.opcode != audioMasterEndEdit)
+            continue;
+        gestures += gestures.empty() ? "" : ", ";
+        gestures += (call.opcode == audioMasterBeginEdit ? "begin " : "end ") + std::to_string(call.index);
+    }
+    return gestures;
+}

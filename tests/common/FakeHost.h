@@ -47,3 +47,15 @@ private:
     std::mutex m_mutex;
     std::vector<Call> m_calls;
 };
+
+/// The values of the parameter that the host was told of.
+std::vector<float> AutomationIn(const std::vector<FakeHost::Call>& calls, int index);
+/// The begin and end notices among the calls, as "begin 1, end 1".
+std::string GesturesIn(const std::vector<FakeHost::Call>& calls);
+
+/// Calls the effect as its host does.
+inline intptr_t Dispatch(AEffect& effect, int opcode, int index = 0, intptr_t value = 0, void* ptr = nullptr,
+                         float opt = 0)
+{
+    return effect.dispatcher(&effect, opcode, index, value, ptr, opt);
+}

@@ -4,7 +4,6 @@
 #include "dsp/FftDescriptor.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <numbers>
 
 namespace {
@@ -33,8 +32,6 @@ void DisplayEditor::AddFrontViewsInner()
 void DisplayEditor::ControlCallbackInner(EControlCallback kind, CControl* control, float a, float b, float c)
 {
     reports.push_back({kind, control, a, b, c});
-    if (onReport)
-        onReport(reports.back());
 }
 
 DisplayEffect::DisplayEffect() : OAEffect(FakeHost::Callback, 1, 0)
@@ -69,19 +66,6 @@ DisplayTest::DisplayTest()
 DisplayTest::~DisplayTest()
 {
     Dispatch(effEditClose);
-}
-
-intptr_t DisplayTest::Dispatch(int opcode, int index, intptr_t value, void* ptr, float opt)
-{
-    AEffect* record = effect.getAeffect();
-    return record->dispatcher(record, opcode, index, value, ptr, opt);
-}
-
-void DisplayTest::SaveForReview(const std::string& name) const
-{
-    if (const char* folder = std::getenv("ZIL2_SCREENSHOTS")) {
-        EXPECT_TRUE(window.SavePng(std::string(folder) + "/" + name + ".png"));
-    }
 }
 
 std::vector<DisplayEditor::Report> DisplayTest::TakeReports()

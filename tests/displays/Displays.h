@@ -10,10 +10,10 @@
 #include "tests/common/FakeHost.h"
 #include "tests/common/FakePlatform.h"
 #include "tests/common/FakeWindow.h"
+#include "tests/common/WindowTest.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,8 +39,6 @@ public:
     CCompositeGraph* graph = nullptr;
     CLevelMeter* meter = nullptr;
     std::vector<Report> reports;
-    /// Runs with each report, during a drag for instance.
-    std::function<void(const Report&)> onReport;
 
 private:
     void AddFrontViewsInner() override;
@@ -71,14 +69,16 @@ private:
 /// The product open in a fake window at 44.1 kHz, its graph reading two stores.
 class DisplayTest : public testing::Test {
 protected:
-    using Step = FakeWindow::Step;
     static constexpr int kFftSize = 4096;
     static constexpr float kSampleRate = 44100;
 
     DisplayTest();
     ~DisplayTest() override;
 
-    intptr_t Dispatch(int opcode, int index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0);
+    intptr_t Dispatch(int opcode, int index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0)
+    {
+        return ::Dispatch(*effect.getAeffect(), opcode, index, value, ptr, opt);
+    }
     void SetSampleRate(float rate) { Dispatch(effSetSampleRate, 0, 0, nullptr, rate); }
     /// Draws what is dirty into the window.
     void Draw() { editor.getFrame()->idle(); }
@@ -95,7 +95,7 @@ protected:
     /// The window's colour at a point of a control.
     CColor ColourAt(const CView& view, int x, int y) const { return window.ColorAt(At(view, x, y)); }
     /// Where the images go to be looked at: ZIL2_SCREENSHOTS names the folder.
-    void SaveForReview(const std::string& name) const;
+    void SaveForReview(const std::string& name) const { ::SaveForReview(window, name); }
     std::vector<DisplayEditor::Report> TakeReports();
 
     FakePlatform fake;

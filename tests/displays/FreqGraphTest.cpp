@@ -384,7 +384,6 @@ TEST_F(Analyser, BarsOfABandScaleShowTheirBands)
     Graph().SetBandScale(kBandScaleOctaves);
     Graph().SetFill(true);
     Graph().SetChannelMode(kChannelModeAverage);
-    Graph().SetSmoothing(0, 0);
     Spectra::StoreSine(left, kFftSize, kSampleRate, 1000, 0.01f);
     Spectra::StoreSine(right, kFftSize, kSampleRate, 3000, 0.01f);
     Redraw(&Graph());
@@ -405,11 +404,8 @@ TEST_F(Analyser, TwoCurveModesDrawEachCurveInItsColour)
     Graph().SetUseSpectrumDbRange(true);
     Graph().SetFreqLimits(10, 30000);
     Graph().SetFreqRange(10, 30000);
-    Spectra::StoreSine(left, kFftSize, kSampleRate, 300, 0.02f);
-    Spectra::StoreSine(right, kFftSize, kSampleRate, 3000, 0.005f);
 
     Graph().SetChannelMode(kChannelModeLeftAndRight);
-    Graph().SetSmoothing(0, 0);
     Spectra::StoreSine(left, kFftSize, kSampleRate, 300, 0.02f);
     Spectra::StoreSine(right, kFftSize, kSampleRate, 3000, 0.005f);
     Redraw(&Graph());

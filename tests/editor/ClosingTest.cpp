@@ -3,10 +3,7 @@
 #include <functional>
 
 // However the host closes the editor, a gesture that has begun ends, and the editor opens again as new.
-class Closing : public EditorTest {
-protected:
-    CPoint KnobCentre() const { return CentreOf(editor.gainKnob); }
-};
+using Closing = EditorTest;
 
 TEST_F(Closing, AHostThatClosesTheEditorInMidDragEndsTheDragAndItsGesture)
 {

@@ -8,8 +8,6 @@ class Flip : public EditorTest {
 protected:
     static constexpr uint32_t kLessThanTheDelay = FlipEditor::kFlipDelayMs / 2;
     static constexpr uint32_t kRestOfTheDelay = FlipEditor::kFlipDelayMs - kLessThanTheDelay + 10;
-
-    CPoint KnobCentre() const { return CentreOf(editor.gainKnob); }
 };
 
 TEST_F(Flip, TurnsToTheBackAndToTheFrontOnceTheDelayIsOver)

@@ -44,12 +44,12 @@ TEST_F(Hover, TwoEditorsSideBySideKeepTheirHoversApart)
     ProductEffect otherEffect;
     ProductEditor& other = otherEffect.Editor();
     AEffect* record = otherEffect.getAeffect();
-    record->dispatcher(record, effEditOpen, 0, 0, otherWindow.Parent(), 0);
+    ::Dispatch(*record, effEditOpen, 0, 0, otherWindow.Parent());
 
     ShowOtherSide();
     otherWindow.Click(CentreOf(ProductEditor::kFlipRect));
     fake.clock.Advance(2 * FlipEditor::kFlipDelayMs);
-    record->dispatcher(record, effEditIdle, 0, 0, nullptr, 0);
+    ::Dispatch(*record, effEditIdle);
     ASSERT_FALSE(editor.IsFrontShown());
     ASSERT_FALSE(other.IsFrontShown());
 

@@ -2,7 +2,6 @@
 
 #include "resources/ResourceIds.h"
 
-#include <cstdlib>
 #include <typeinfo>
 
 class Picture : public EditorTest {
@@ -48,29 +47,21 @@ protected:
         }
         return count;
     }
-
-    /// For a look at the pictures: ZIL2_SCREENSHOTS names the folder to save them in.
-    void SaveForReview(const std::string& name) const
-    {
-        if (const char* folder = std::getenv("ZIL2_SCREENSHOTS")) {
-            EXPECT_TRUE(window.SavePng(std::string(folder) + "/" + name + ".png"));
-        }
-    }
 };
 
 TEST_F(Picture, EachSideShowsItsPanelAndItsControls)
 {
     ExpectPanelWhereNoViewIs(kBitmapFrontPanel);
     EXPECT_GT(CountLightPixels(editor.modeMenu->getViewSize()), editor.modeMenu->getWidth() * 8);
-    SaveForReview("editor-front");
+    SaveForReview(window, "editor-front");
 
     ShowOtherSide();
     ExpectPanelWhereNoViewIs(kBitmapBackPanel);
     EXPECT_GT(CountLightPixels(editor.ReturnButton()->getViewSize()), 100) << "its text";
-    SaveForReview("editor-back");
+    SaveForReview(window, "editor-back");
 
     window.Move(CentreOf(editor.ReturnButton()));
     Click(editor.QualityMenus()[0]);
     Idle();
-    SaveForReview("editor-back-menu");
+    SaveForReview(window, "editor-back-menu");
 }

@@ -100,12 +100,6 @@ std::array<COptionMenuExtended*, 6> ProductEditor::QualityMenus() const
     return {m_pQualityMenu, m_pBitDepthMenu, m_pReportLatencyMenu, m_pOfflineRenderMenu, m_pDitherMenu, m_pWysiwygMenu};
 }
 
-intptr_t EditorTest::Dispatch(int opcode, int index, intptr_t value, void* ptr, float opt)
-{
-    AEffect* record = effect.getAeffect();
-    return record->dispatcher(record, opcode, index, value, ptr, opt);
-}
-
 void EditorTest::IdleAfter(uint32_t milliseconds)
 {
     fake.clock.Advance(milliseconds);
@@ -116,38 +110,4 @@ void EditorTest::ShowOtherSide()
 {
     window.Click(CentreOf(ProductEditor::kFlipRect));
     IdleAfter(2 * FlipEditor::kFlipDelayMs);
-}
-
-void EditorTest::Click(const CView* view, int buttons)
-{
-    window.Click(CentreOf(view), buttons);
-}
-
-void EditorTest::ChooseEntry(COptionMenu* menu, int entry)
-{
-    Click(menu);
-    ASSERT_TRUE(menu->isListOpen());
-    window.Click(CentreOf(menu->getEntryRect(entry)));
-}
-
-std::vector<float> EditorTest::AutomationIn(const std::vector<FakeHost::Call>& calls, int index)
-{
-    std::vector<float> values;
-    for (const FakeHost::Call& call : calls) {
-        if (call.opcode == audioMasterAutomate && call.index == index)
-            values.push_back(call.value);
-    }
-    return values;
-}
-
-std::string EditorTest::GesturesIn(const std::vector<FakeHost::Call>& calls)
-{
-    std::string gestures;
-    for (const FakeHost::Call& call : calls) {
-        if (call.opcode != audioMasterBeginEdit && call.opcode != audioMasterEndEdit)
-            continue;
-        gestures += gestures.empty() ? "" : ", ";
-        gestures += (call.opcode == audioMasterBeginEdit ? "begin " : "end ") + std::to_string(call.index);
-    }
-    return gestures;
 }

@@ -8,11 +8,12 @@
 #include "tests/common/FakeHost.h"
 #include "tests/common/FakePlatform.h"
 #include "tests/common/FakeWindow.h"
+#include "tests/common/WindowTest.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <string>
+#include <cmath>
 #include <vector>
 
 enum ProductParameter {
@@ -102,7 +103,10 @@ protected:
     /// The host's notifications may reach what a test has made.
     ~EditorTest() override { host.onCall = nullptr; }
 
-    intptr_t Dispatch(int opcode, int index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0);
+    intptr_t Dispatch(int opcode, int index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0)
+    {
+        return ::Dispatch(*effect.getAeffect(), opcode, index, value, ptr, opt);
+    }
     void Open() { Dispatch(effEditOpen, 0, 0, window.Parent()); }
     void Close() { Dispatch(effEditClose); }
     /// The host's editor-idle call.
@@ -112,16 +116,15 @@ protected:
     /// Clicks the flip hot-spot and idles once the flip is due.
     void ShowOtherSide();
     /// A press in the middle of a view, and its release.
-    void Click(const CView* view, int buttons = kLButton);
-    void ChooseEntry(COptionMenu* menu, int entry);
+    void Click(const CView* view, int buttons = kLButton) { ::Click(window, view, buttons); }
+    void ChooseEntry(COptionMenu* menu, int entry) { ::ChooseEntry(window, menu, entry); }
+    CPoint KnobCentre() const { return CentreOf(editor.gainKnob); }
 
-    /// The values of the parameter that the host was told of.
-    static std::vector<float> AutomationIn(const std::vector<FakeHost::Call>& calls, int index);
-    /// The begin and end notices among the calls, as "begin 1, end 1".
-    static std::string GesturesIn(const std::vector<FakeHost::Call>& calls);
-
-    static CPoint CentreOf(const CRect& area) { return {(area.left + area.right) / 2, (area.top + area.bottom) / 2}; }
-    static CPoint CentreOf(const CView* view) { return CentreOf(view->getViewSize()); }
+    /// The frequency parameter of a value, worked out afresh.
+    static double FrequencyParam(double hertz)
+    {
+        return std::log(hertz / kLowestFrequency) / std::log(kHighestFrequency / kLowestFrequency);
+    }
 
     FakePlatform fake;
     FakeHost host;

@@ -1,17 +1,6 @@
 #include "tests/editor/Product.h"
 
-#include <cmath>
 #include <functional>
-
-namespace {
-
-/// The frequency parameter of a value, worked out afresh.
-double FrequencyParam(double hertz)
-{
-    return std::log(hertz / kLowestFrequency) / std::log(kHighestFrequency / kLowestFrequency);
-}
-
-} // namespace
 
 class TextDrag : public EditorTest {
 protected:

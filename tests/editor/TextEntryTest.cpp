@@ -6,12 +6,6 @@
 
 namespace {
 
-/// The frequency parameter of a value, worked out afresh.
-double FrequencyParam(double hertz)
-{
-    return std::log(hertz / kLowestFrequency) / std::log(kHighestFrequency / kLowestFrequency);
-}
-
 enum class From { kWindow, kHost };
 
 } // namespace

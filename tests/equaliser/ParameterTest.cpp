@@ -12,7 +12,7 @@ protected:
     {
         std::vector<char> buffer(size);
         CopyText(buffer.data(), "untouched", size);
-        eq->getAeffect()->dispatcher(eq->getAeffect(), opcode, index, 0, buffer.data(), 0);
+        Dispatch(*eq->getAeffect(), opcode, index, 0, buffer.data());
         return buffer.data();
     }
     std::string ProgramName(int program) { return Text(effGetProgramNameIndexed, program, kProgramNameSize); }

@@ -4,9 +4,7 @@
 
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <future>
-#include <numbers>
 #include <thread>
 #include <vector>
 
@@ -23,26 +21,10 @@ using Concurrency = EqualiserEditorTest;
 
 TEST_F(Concurrency, TheAudioThreadSkipsTheMeterWhileTheEditorHoldsItsLock)
 {
-    constexpr int kBlock = 512;
     const CLevelMeter* meter = editor.GetLevelMeter();
     ASSERT_NE(meter, nullptr);
-    // Blocks of a 1 kHz sine, more than the latency; gives the largest output sample.
-    const auto play = [&](float amplitude, int blocks) {
-        std::vector<float> left(kBlock), right(kBlock), outLeft(kBlock), outRight(kBlock);
-        float* inputs[] = {left.data(), right.data()};
-        float* outputs[] = {outLeft.data(), outRight.data()};
-        const double step = 2 * std::numbers::pi * 1000 / effect->getSampleRate();
-        float peak = 0;
-        for (int block = 0, n = 0; block < blocks; ++block) {
-            for (int i = 0; i < kBlock; ++i, ++n)
-                left[i] = right[i] = amplitude * static_cast<float>(std::sin(step * n));
-            effect->processReplacing(inputs, outputs, kBlock);
-            for (const float sample : outLeft)
-                peak = std::max(peak, std::abs(sample));
-        }
-        return peak;
-    };
-    ASSERT_GT(play(0.5f, 40), 0.4f) << "past the filters' latency";
+    // Blocks of a 1 kHz sine, more than the latency.
+    ASSERT_GT(PlaySine(1000, 0.5f, 40), 0.4f) << "past the filters' latency";
     ASSERT_LT(meter->GetFeed().ClipMaximum(0), 0.999f);
 
     std::promise<void> held, release;
@@ -52,7 +34,7 @@ TEST_F(Concurrency, TheAudioThreadSkipsTheMeterWhileTheEditorHoldsItsLock)
         release.get_future().wait();
     });
     held.get_future().wait();
-    auto audio = std::async(std::launch::async, [&] { return play(1.5f, 40); });
+    auto audio = std::async(std::launch::async, [&] { return PlaySine(1000, 1.5f, 40); });
     const bool returned = audio.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
     EXPECT_TRUE(returned) << "the audio call waits for the editor";
     const float clipsMissed = meter->GetFeed().ClipMaximum(0);
@@ -61,7 +43,7 @@ TEST_F(Concurrency, TheAudioThreadSkipsTheMeterWhileTheEditorHoldsItsLock)
     EXPECT_GT(audio.get(), 1.4f) << "the audio goes on";
     EXPECT_LT(clipsMissed, 0.999f) << "the meter heard the audio while the lock was taken";
 
-    play(1.5f, 40);
+    PlaySine(1000, 1.5f, 40);
     EXPECT_GT(meter->GetFeed().ClipMaximum(0), 1.4f) << "with the lock free again, the meter hears the audio";
 }
 

@@ -2,6 +2,7 @@
 #include "equaliser_editor/ResponseCurves.h"
 
 #include "equaliser/Parameters.h"
+#include "tests/equaliser_editor/EditorFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ TEST(AppliedResponse, IsReadFromTheBinsAndInterpolatedInDbBetweenThem)
     ResponseCurves curves;
     SampleAppliedResponse(bins, bins, kRate, kFullView, curves);
 
-    const int belowNyquist = static_cast<int>(std::log(320 / 10.0) / std::log(3000.0) * kResponseColumns);
+    const int belowNyquist = ColumnOf(320, kResponseColumns);
     ASSERT_EQ(ColumnsBelowHalfRate(kFullView, kRate, kResponseColumns), belowNyquist);
     for (int x = 0; x < belowNyquist; ++x) {
         const double p = BinAt(x, kFullView, kFftSize, kRate);

@@ -142,10 +142,7 @@ TEST_F(Editing, ControlDrawsAtZeroDb)
 
 TEST_F(Editing, ANewLayoutFromTheMenuKeepsEachChannelsCurveAndIsOneUndoStep)
 {
-    for (int band = 0; band < kMaxBands; ++band) {
-        Automate(2 * band, GainValue(6));
-        Automate(2 * band + 1, GainValue(-6));
-    }
+    SetGains(6, -6);
     ASSERT_EQ(effect->GetControlMode(), kControlSnap);
 
     ChooseBand(kMel);

@@ -2,8 +2,8 @@
 
 #include "equaliser/BandLayouts.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <numbers>
 
 namespace {
@@ -47,12 +47,6 @@ EqualiserEditorTest::~EqualiserEditorTest()
     Close();
 }
 
-intptr_t EqualiserEditorTest::Dispatch(int opcode, int index, intptr_t value, void* ptr, float opt)
-{
-    AEffect* record = effect->getAeffect();
-    return record->dispatcher(record, opcode, index, value, ptr, opt);
-}
-
 void EqualiserEditorTest::Idle()
 {
     fake.clock.Advance(kIdleStepMs);
@@ -68,6 +62,14 @@ void EqualiserEditorTest::IdleUntilSettled()
         Idle();
 }
 
+void EqualiserEditorTest::SetGains(float leftDb, float rightDb)
+{
+    for (int band = 0; band < kMaxBands; ++band) {
+        Automate(2 * band, GainValue(leftDb));
+        Automate(2 * band + 1, GainValue(rightDb));
+    }
+}
+
 ZIL2CompositeGraph& EqualiserEditorTest::Graph()
 {
     ZIL2CompositeGraph* graph = editor.GetGraph();
@@ -77,16 +79,13 @@ ZIL2CompositeGraph& EqualiserEditorTest::Graph()
 
 void EqualiserEditorTest::ChooseBand(EBandType type)
 {
-    auto* menu = static_cast<COptionMenu*>(Front(ZIL2Editor::kBandTypeMenu));
-    Click(menu);
-    ASSERT_TRUE(menu->isListOpen());
-    window.Click(CentreOf(menu->getEntryRect(type)));
+    ChooseEntry(window, static_cast<COptionMenu*>(Front(ZIL2Editor::kBandTypeMenu)), type);
 }
 
 int EqualiserEditorTest::ColumnOfBand(int band)
 {
     const double hz = GetBandLayout(effect->GetBandType()).centres[band];
-    return gGraphRect.left + static_cast<int>(std::log(hz / 10) / std::log(3000.0) * gGraphRect.width());
+    return gGraphRect.left + ColumnOf(hz, gGraphRect.width());
 }
 
 int EqualiserEditorTest::RowOfDb(float db)
@@ -94,33 +93,20 @@ int EqualiserEditorTest::RowOfDb(float db)
     return gGraphRect.bottom - static_cast<int>(std::lround((db + 20) / 40 * gGraphRect.height()));
 }
 
-void EqualiserEditorTest::PlaySine(float hz, float amplitude, int blocks)
+float EqualiserEditorTest::PlaySine(float hz, float amplitude, int blocks)
 {
     std::vector<float> left(kBlockSize), right(kBlockSize);
     float* inputs[] = {left.data(), right.data()};
     std::vector<float> outLeft(kBlockSize), outRight(kBlockSize);
     float* outputs[] = {outLeft.data(), outRight.data()};
     const double step = 2 * std::numbers::pi * hz / effect->getSampleRate();
+    float peak = 0;
     for (int block = 0, n = 0; block < blocks; ++block) {
         for (int i = 0; i < kBlockSize; ++i, ++n)
             left[i] = right[i] = amplitude * static_cast<float>(std::sin(step * n));
         effect->processReplacing(inputs, outputs, kBlockSize);
+        for (const float sample : outLeft)
+            peak = std::max(peak, std::abs(sample));
     }
-}
-
-void EqualiserEditorTest::SaveForReview(const std::string& name)
-{
-    if (const char* folder = std::getenv("ZIL2_SCREENSHOTS")) {
-        EXPECT_TRUE(window.SavePng(std::string(folder) + "/" + name + ".png"));
-    }
-}
-
-std::vector<float> EqualiserEditorTest::AutomationIn(const std::vector<FakeHost::Call>& calls, int index)
-{
-    std::vector<float> values;
-    for (const FakeHost::Call& call : calls) {
-        if (call.opcode == audioMasterAutomate && call.index == index)
-            values.push_back(call.value);
-    }
-    return values;
+    return peak;
 }

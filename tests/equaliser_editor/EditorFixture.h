@@ -8,9 +8,11 @@
 #include "tests/common/FakeHost.h"
 #include "tests/common/FakePlatform.h"
 #include "tests/common/FakeWindow.h"
+#include "tests/common/WindowTest.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +22,12 @@ float BandTypeValue(EBandType type);
 float ControlModeValue(EControlMode mode);
 /// The parameter value of a gain in dB.
 float GainValue(float db);
+/// The column of a frequency on a graph of 10 Hz to 30 kHz, `width` columns wide, by the definition of a logarithmic
+/// axis.
+inline int ColumnOf(double hz, int width)
+{
+    return static_cast<int>(std::log(hz / 10) / std::log(3000.0) * width);
+}
 
 class EqualiserEditorTest : public testing::Test {
 protected:
@@ -29,7 +37,10 @@ protected:
     EqualiserEditorTest();
     ~EqualiserEditorTest() override;
 
-    intptr_t Dispatch(int opcode, int index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0);
+    intptr_t Dispatch(int opcode, int index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0)
+    {
+        return ::Dispatch(*effect->getAeffect(), opcode, index, value, ptr, opt);
+    }
     void Open() { Dispatch(effEditOpen, 0, 0, window.Parent()); }
     void Close() { Dispatch(effEditClose); }
     /// The host's editor-idle call, after the editor's idle interval.
@@ -38,10 +49,12 @@ protected:
     void IdleUntilSettled();
     /// As the host's automation would, on this thread.
     void Automate(int index, float value) { effect->setParameter(index, value); }
+    /// The gain of every band, in dB, on each channel.
+    void SetGains(float leftDb, float rightDb);
 
     ZIL2CompositeGraph& Graph();
     CControl* Front(Control which) { return editor.GetFrontControl(which); }
-    void Click(const CControl* control) { window.Click(CentreOf(control->getViewSize())); }
+    void Click(const CControl* control) { ::Click(window, control); }
     void ChooseBand(EBandType type);
 
     /// Where band `band`'s handle lies on the graph's x axis, by the layout's centre frequency and the view.
@@ -51,12 +64,9 @@ protected:
     float Gain(int band, int channel) { return effect->getParameter(2 * band + channel); }
 
     /// Plays a few blocks of a sine on both channels, so that the analyser and the meter have something to show.
-    void PlaySine(float hz, float amplitude, int blocks = 40);
-    /// ZIL2_SCREENSHOTS names a folder to keep the pictures in.
-    void SaveForReview(const std::string& name);
-
-    static CPoint CentreOf(const CRect& area) { return {(area.left + area.right) / 2, (area.top + area.bottom) / 2}; }
-    static std::vector<float> AutomationIn(const std::vector<FakeHost::Call>& calls, int index);
+    /// Gives the largest sample of the left output.
+    float PlaySine(float hz, float amplitude, int blocks = 40);
+    void SaveForReview(const std::string& name) const { ::SaveForReview(window, name); }
 
     FakePlatform fake;
     FakeHost host;

@@ -1,10 +1,10 @@
 #include "equaliser_editor/ZilGuide.h"
 
+#include "tests/equaliser_editor/EditorFixture.h"
 #include "toolkit/DrawContext.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -14,12 +14,6 @@ constexpr int kHeight = 228;
 constexpr int kKick = 1;
 constexpr int kVocals = 7;
 constexpr int kMix = 11;
-
-/// The column of a frequency on a graph of 10 Hz to 30 kHz, by the definition of a logarithmic axis.
-int ColumnOf(double hz)
-{
-    return static_cast<int>(std::log(hz / 10) / std::log(3000.0) * kWidth);
-}
 
 int CountPixels(const COffscreenContext& offscreen, const CRect& area, const CColor& colour)
 {
@@ -36,7 +30,7 @@ int CountPixels(const COffscreenContext& offscreen, const CRect& area, const CCo
 TEST(FrequencyGuide, ShadesARangeFullyInItsMiddleThirdAndRampsOverTheOuterThirds)
 {
     const FreqAxis axis{10, 30000, kWidth};
-    ASSERT_EQ(axis.X(80), ColumnOf(80));
+    ASSERT_EQ(axis.X(80), ColumnOf(80, kWidth));
     ASSERT_EQ(axis.X(80), 122);
     ASSERT_EQ(axis.X(100), 135);
 
@@ -56,7 +50,7 @@ TEST(FrequencyGuide, ShadesARangeFullyInItsMiddleThirdAndRampsOverTheOuterThirds
 TEST(FrequencyGuide, ShadesNothingFromHalfTheSampleRateUp)
 {
     const CRect rect(0, 0, kWidth, kHeight);
-    const int mixAir = ColumnOf(19000); // within "Air", 16 to 22 kHz
+    const int mixAir = ColumnOf(19000, kWidth); // within "Air", 16 to 22 kHz
     const struct {
         float sampleRate;
         bool shaded;
@@ -97,8 +91,8 @@ TEST(FrequencyGuide, TheMarkerUnderThePointerIsHoveredAndNamed)
     COffscreenContext offscreen(kWidth, kHeight);
     guide.DrawGuideNums(&offscreen, rect, 10, 30000);
 
-    const CPoint sibilance((ColumnOf(3000) + ColumnOf(7000)) / 2, 12); // marker 7
-    const CPoint air((ColumnOf(8000) + ColumnOf(15000)) / 2, 12);      // marker 8
+    const CPoint sibilance((ColumnOf(3000, kWidth) + ColumnOf(7000, kWidth)) / 2, 12); // marker 7
+    const CPoint air((ColumnOf(8000, kWidth) + ColumnOf(15000, kWidth)) / 2, 12);      // marker 8
     EXPECT_TRUE(guide.SetMouseHover(sibilance + CPoint(4, 4)));
     EXPECT_EQ(guide.GetHovered(), 6);
     EXPECT_FALSE(guide.SetMouseHover(sibilance));
@@ -121,7 +115,8 @@ TEST(FrequencyGuide, AHoveredRangeThatTheNewGuideLacksIsNotNamed)
     guide.SetGuide(kVocals);
     COffscreenContext offscreen(kWidth, kHeight);
     guide.DrawGuideNums(&offscreen, rect, 10, 30000);
-    ASSERT_TRUE(guide.SetMouseHover(CPoint((ColumnOf(16000) + ColumnOf(18000)) / 2, 12))); // "Detail", the ninth
+    // "Detail", the ninth
+    ASSERT_TRUE(guide.SetMouseHover(CPoint((ColumnOf(16000, kWidth) + ColumnOf(18000, kWidth)) / 2, 12)));
 
     guide.SetGuide(kKick); // three ranges
     COffscreenContext after(kWidth, kHeight);

@@ -1,6 +1,7 @@
 #include "equaliser_editor/BandHandles.h"
 
 #include "equaliser/BandLayouts.h"
+#include "tests/equaliser_editor/EditorFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ TEST(BandHandles, LieAtTheirBandsCentreAndGain)
     const HandleLayout handles =
         ComputeHandles(bark.centres, gains, {std::log(10.0f), std::log(3000.0f), 20, -20, kPlot});
 
-    const int x = kPlot.left + static_cast<int>(std::log(bark.centres[5] / 10) / std::log(3000.0) * 472);
+    const int x = kPlot.left + ColumnOf(bark.centres[5], 472);
     EXPECT_EQ(handles.positions[GetBandChannelIndex(5, 0)], CPoint(x, kPlot.bottom - 171)) << "30 of 40 dB up";
     EXPECT_EQ(handles.positions[GetBandChannelIndex(5, 1)], CPoint(x, 177)) << "15 of 40 dB up, 85.5 rows";
     for (int band = bark.numBands; band < kMaxBands; ++band)

@@ -34,13 +34,6 @@ int RowOfCurve(double db)
 
 class Panel : public EqualiserEditorTest {
 protected:
-    void SetGains(float leftDb, float rightDb)
-    {
-        for (int band = 0; band < kMaxBands; ++band) {
-            Automate(2 * band, GainValue(leftDb));
-            Automate(2 * band + 1, GainValue(rightDb));
-        }
-    }
     /// A curve with some shape: a boost in the bass and a dip in the presence range.
     void DrawCurve()
     {
@@ -53,8 +46,7 @@ protected:
     CPoint GuideMarker(int range)
     {
         const GuideRange& r = gGuideTable[kVocals].ranges[range];
-        const auto column = [](double hz) { return static_cast<int>(std::log(hz / 10) / std::log(3000.0) * 472); };
-        return {gGraphRect.left + (column(r.lo) + column(r.hi)) / 2, gGraphRect.top + 12};
+        return {gGraphRect.left + (ColumnOf(r.lo, 472) + ColumnOf(r.hi, 472)) / 2, gGraphRect.top + 12};
     }
 };
 
@@ -203,7 +195,7 @@ TEST_F(Panel, WithWysiwygTheCurveIsTheResponseOfTheKernelsInUse)
     IdleUntilSettled();
     const ResponseCurves& curves = editor.GetResponseCurves();
     const double sampleRate = effect->getSampleRate();
-    const int nyquist = static_cast<int>(std::log(sampleRate / 2 / 10) / std::log(3000.0) * 472);
+    const int nyquist = ColumnOf(sampleRate / 2, 472);
     for (int x = 150; x < 400; x += 10) { // 100 Hz to 10 kHz
         EXPECT_NEAR(curves[0][x], 6, 0.3) << x;
         EXPECT_NEAR(curves[1][x], -3, 0.3) << x;
@@ -289,7 +281,7 @@ TEST_F(Panel, ASineShowsAtItsFrequencyOnTheAnalyserAndAtItsLevelOnTheMeter)
     EXPECT_NEAR(editor.GetLevelMeter()->GetFeed().BlockPeak(0), 0.5f, 0.01f);
     EXPECT_NEAR(editor.GetLevelMeter()->GetFeed().BlockPeak(1), 0.5f, 0.01f);
     Idle();
-    const int column = static_cast<int>(std::log(1000.0 / 10) / std::log(3000.0) * kResponseColumns);
+    const int column = ColumnOf(1000, kResponseColumns);
     for (int channel = 0; channel < 2; ++channel) {
         const std::span<const float> curve = Graph().GetValues(channel);
         const auto strongest = std::max_element(curve.begin(), curve.end()) - curve.begin();

@@ -87,7 +87,7 @@ class EffectTest : public testing::Test {
 protected:
     intptr_t Dispatch(int opcode, int index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0)
     {
-        return effect.getAeffect()->dispatcher(effect.getAeffect(), opcode, index, value, ptr, opt);
+        return ::Dispatch(*effect.getAeffect(), opcode, index, value, ptr, opt);
     }
 
     FakePlatform fake;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -50,6 +51,16 @@ std::string Centre(ScreenArea area, int dx = 0)
 std::string ClickAt(ScreenArea area, int dx = 0)
 {
     return "mousemove " + Centre(area, dx) + " click 1";
+}
+
+/// A press at (x, y), moves straight up by each of the heights in turn, and a release.
+std::string DragUp(int x, int y, std::initializer_list<int> heights)
+{
+    const auto moveTo = [x](int row) { return "mousemove " + std::to_string(x) + " " + std::to_string(row); };
+    std::string commands = moveTo(y) + " mousedown 1";
+    for (const int height : heights)
+        commands += " " + moveTo(y - height);
+    return commands + " mouseup 1";
 }
 
 /// The share of pixels that differ.
@@ -178,9 +189,7 @@ TEST_F(Editor, AKnobDragIsOneStepToUndo)
     Instance& editor = Open();
     const int x = kTrimLeftKnob.x + kTrimLeftKnob.width / 2;
     const int y = kTrimLeftKnob.y + kTrimLeftKnob.height / 2;
-    Pointer(editor, "mousemove " + std::to_string(x) + " " + std::to_string(y) + " mousedown 1 mousemove " +
-                        std::to_string(x) + " " + std::to_string(y - 10) + " mousemove " + std::to_string(x) + " " +
-                        std::to_string(y - 30) + " mouseup 1");
+    Pointer(editor, DragUp(x, y, {10, 30}));
     EXPECT_TRUE(m_desktop.WaitUntil([&] { return editor.plugin.Get("Trim Left") > 0.6f; }));
     m_desktop.SaveForReview(editor.area, "trim-dragged");
 
@@ -215,10 +224,7 @@ TEST_F(Editor, ACurveDrawnInTheGraphShapesTheAudioAndComesAndGoesWithUndoRedoAnd
     };
     ASSERT_FALSE(audioChanges());
 
-    const std::string x = std::to_string(kGraphX);
-    Pointer(editor, "mousemove " + x + " " + std::to_string(kGraphY) + " mousedown 1 mousemove " + x + " " +
-                        std::to_string(kGraphY - kDrawHeight / 2) + " mousemove " + x + " " +
-                        std::to_string(kGraphY - kDrawHeight) + " mouseup 1");
+    Pointer(editor, DragUp(kGraphX, kGraphY, {kDrawHeight / 2, kDrawHeight}));
     ASSERT_TRUE(m_desktop.WaitUntil([&] { return IsRaisedInBothChannels(Gains(editor.plugin)); }));
     const std::vector<float> drawn = Gains(editor.plugin);
     m_desktop.SaveForReview(editor.area, "curve-drawn");

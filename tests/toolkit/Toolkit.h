@@ -2,6 +2,7 @@
 
 #include "tests/common/FakePlatform.h"
 #include "tests/common/FakeWindow.h"
+#include "tests/common/WindowTest.h"
 #include "toolkit/AEffGUIEditor.h"
 #include "toolkit/Control.h"
 
@@ -63,8 +64,6 @@ protected:
 
     /// Draws what is dirty and shows it in the window.
     void Draw() { Frame().idle(); }
-
-    static CPoint CentreOf(const CRect& area) { return {(area.left + area.right) / 2, (area.top + area.bottom) / 2}; }
 
     FakeClock clock;
     FakeWindow window;
