@@ -34,7 +34,6 @@ CColor PaletteEntry(int index)
 
 /// What a scale applies. The kept scales leave reference, bounds, bar style and colours as they were.
 struct ScaleRow {
-    const char* name;
     ScaleColours colours;
     float reference, middleBound, lowBound;
     int barStyle;
@@ -42,28 +41,23 @@ struct ScaleRow {
 };
 
 constexpr ScaleRow kScaleRows[kNumVolScales] = {
-    {"Digital FS + RMS", ScaleColours::Palette, 0, -3, -9, CLevelMeter::kBarStyleGradient, true, false, false},
-    {"Digital FS", ScaleColours::Palette, 0, -3, -9, CLevelMeter::kBarStyleGradient, false, false, false},
-    {"RMS", ScaleColours::Palette, 0, -3, -9, CLevelMeter::kBarStyleGradient, false, true, false},
-    {"K-12/RMS", ScaleColours::Toolkit, 12, 4, 0, CLevelMeter::kBarStyleZones, false, true, false},
-    {"K-14/RMS", ScaleColours::Toolkit, 14, 4, 0, CLevelMeter::kBarStyleZones, false, true, false},
-    {"K-20/RMS", ScaleColours::Toolkit, 20, 4, 0, CLevelMeter::kBarStyleZones, false, true, false},
-    {"Custom Dig", ScaleColours::Kept, 0, 0, 0, 0, false, false, false},
-    {"Custom Dig+RMS", ScaleColours::Kept, 0, 0, 0, 0, true, false, false},
-    {"Custom RMS", ScaleColours::Kept, 0, 0, 0, 0, false, true, false},
-    {"Custom RMS+Dig", ScaleColours::Kept, 0, 0, 0, 0, true, true, false},
-    {"MS Dig", ScaleColours::Kept, 0, 0, 0, 0, false, false, true},
-    {"MS Dig+RMS", ScaleColours::Kept, 0, 0, 0, 0, true, false, true},
-    {"MS RMS", ScaleColours::Kept, 0, 0, 0, 0, false, true, true},
-    {"MS RMS+Dig", ScaleColours::Kept, 0, 0, 0, 0, true, true, true},
+    {ScaleColours::Palette, 0, -3, -9, CLevelMeter::kBarStyleGradient, true, false, false},  // kVolScaleDigitalFsRms
+    {ScaleColours::Palette, 0, -3, -9, CLevelMeter::kBarStyleGradient, false, false, false}, // kVolScaleDigitalFs
+    {ScaleColours::Palette, 0, -3, -9, CLevelMeter::kBarStyleGradient, false, true, false},  // kVolScaleRms
+    {ScaleColours::Toolkit, 12, 4, 0, CLevelMeter::kBarStyleZones, false, true, false},      // kVolScaleK12
+    {ScaleColours::Toolkit, 14, 4, 0, CLevelMeter::kBarStyleZones, false, true, false},      // kVolScaleK14
+    {ScaleColours::Toolkit, 20, 4, 0, CLevelMeter::kBarStyleZones, false, true, false},      // kVolScaleK20
+    {ScaleColours::Kept, 0, 0, 0, 0, false, false, false},                                   // kVolScaleCustomDig
+    {ScaleColours::Kept, 0, 0, 0, 0, true, false, false},                                    // kVolScaleCustomDigRms
+    {ScaleColours::Kept, 0, 0, 0, 0, false, true, false},                                    // kVolScaleCustomRms
+    {ScaleColours::Kept, 0, 0, 0, 0, true, true, false},                                     // kVolScaleCustomRmsDig
+    {ScaleColours::Kept, 0, 0, 0, 0, false, false, true},                                    // kVolScaleMsDig
+    {ScaleColours::Kept, 0, 0, 0, 0, true, false, true},                                     // kVolScaleMsDigRms
+    {ScaleColours::Kept, 0, 0, 0, 0, false, true, true},                                     // kVolScaleMsRms
+    {ScaleColours::Kept, 0, 0, 0, 0, true, true, true},                                      // kVolScaleMsRmsDig
 };
 
 } // namespace
-
-const char* GetVolScaleName(EVolScale scale)
-{
-    return scale >= 0 && scale < kNumVolScales ? kScaleRows[scale].name : nullptr;
-}
 
 CLevelMeter::CLevelMeter(const CRect& size, int readoutHeight, FlipEditor* editor, CControlListener* listener)
     : CLayeredOwnerDrawControl(size, editor, listener), m_nReadoutHeight(readoutHeight),

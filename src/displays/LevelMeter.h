@@ -23,9 +23,6 @@ enum EVolScale {
     kNumVolScales
 };
 
-/// The display name of a scale; null for a value outside the enumeration.
-const char* GetVolScaleName(EVolScale scale);
-
 /// A two-channel peak and RMS meter with hold markers, read-outs that turn red after a clip, and a strip along the
 /// right edge that drags its dB range. The audio thread feeds it; each redraw advances the ballistics.
 ///

@@ -15,7 +15,6 @@ public:
 
     /// The delay is limited to 0..capacity.
     void SetDelay(int delay);
-    int GetDelay() const { return m_delay; }
 
     /// [audio] Stores a sample and returns the one stored `delay` samples before it.
     T Tick(T sample);

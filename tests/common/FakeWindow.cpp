@@ -81,7 +81,6 @@ std::unique_ptr<platform::Window> FakeWindow::Open(const platform::WindowOptions
     FakeWindow& parent = *static_cast<FakeWindow*>(options.parent);
     auto child = std::make_unique<Child>(parent);
     parent.m_listener = std::move(listener);
-    parent.m_hasTimer = options.idleTimer;
     parent.m_pixels = PixelBuffer(options.width, options.height);
     parent.m_child = child.get();
     return child;
@@ -178,12 +177,6 @@ void FakeWindow::TakeKeyboardAway()
 {
     if (const auto listener = Listener(); listener && std::exchange(m_hasKeyboard, false))
         listener->OnKeyboardLost();
-}
-
-void FakeWindow::Tick()
-{
-    if (const auto listener = Listener(); listener && m_hasTimer)
-        listener->OnTimer();
 }
 
 void FakeWindow::DestroyChild()

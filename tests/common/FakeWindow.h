@@ -47,7 +47,6 @@ public:
     void* Parent() { return this; }
     /// Whether a child window exists in this one.
     bool IsOpen() const { return m_child != nullptr; }
-    bool HasTimer() const { return IsOpen() && m_hasTimer; }
     bool HasKeyboard() const { return m_hasKeyboard; }
     int Cursor() const { return m_cursorId; }
 
@@ -63,8 +62,6 @@ public:
     void Type(std::string_view text);
     void PressKey(platform::KeyEvent::Key key);
     void TakeKeyboardAway();
-    /// One tick of the idle timer, if the child has one.
-    void Tick();
     /// As when the host destroys its window before it closes the editor.
     void DestroyChild();
     /// The next drag's release never arrives as an event.
@@ -93,7 +90,6 @@ private:
     std::deque<Step> m_steps;
     uint32_t m_eventTimeMs = 0;
     int m_cursorId = VSTGUI::kCursorArrow;
-    bool m_hasTimer = false;
     bool m_hasKeyboard = false;
     bool m_loseRelease = false;
 };
