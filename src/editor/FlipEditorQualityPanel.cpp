@@ -1,5 +1,6 @@
 #include "editor/FlipEditor.h"
 
+#include "dsp/Dither.h"
 #include "framework/OAEffect.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@ namespace {
 constexpr int kMaxQualityNames = 19;
 constexpr const char* kBitDepthNames[] = {"32", "64", nullptr};
 constexpr const char* kNoYes[] = {"No", "Yes", nullptr};
-constexpr const char* kDitherNames[] = {"Off", "Rectangular", "Triangular", "Gaussian", nullptr};
 
 constexpr int kPanelStep = 25; ///< From the page's last line to the first menu.
 constexpr int kRowStep = 18;
@@ -107,7 +107,7 @@ void FlipEditor::DisplayQualityModeControlsInner(const char* const* qualityNames
     m_pBitDepthMenu = addRow("Bit Depth", kBitDepthNames);
     m_pReportLatencyMenu = addRow("Report Latency", kNoYes);
     m_pOfflineRenderMenu = addRow("Offline Render", kNoYes);
-    m_pDitherMenu = addRow("Dither Mode", kDitherNames);
+    m_pDitherMenu = addRow("Dither Mode", kDitherTypeNames);
     m_pWysiwygMenu = addRow("WYSIWYG", kNoYes);
 
     CRect info(menu.right + kGap, firstRow.top + kInfoTop, firstRow.right, firstRow.bottom + kInfoTop);
