@@ -3,6 +3,7 @@
 #include "displays/ChannelModes.h"
 #include "displays/GraphScales.h"
 #include "displays/SpectrumCurves.h"
+#include "displays/ZoomDrag.h"
 #include "editor/FlipEditor.h"
 #include "editor/OwnerDrawControls.h"
 
@@ -167,10 +168,7 @@ public:
     void DrawGraphPolyLine(CDrawContext* context, const CPoint* points, const CColor& colour, int count, bool asLine);
 
 protected:
-    // The drags of both strips: the zoom for each pixel moved, the share of it with Shift held, and the pause
-    // between two looks at the pointer.
-    static constexpr double kZoomPerPixel = 0.01;
-    static constexpr double kFineSpeed = 0.1;
+    /// The drags of both strips: the pause between two looks at the pointer.
     static constexpr uint32_t kDragPollMs = 10;
 
     /// Only derived graphs are made. `editor` and `listener` may be null.

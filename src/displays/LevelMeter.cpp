@@ -1,5 +1,6 @@
 #include "displays/LevelMeter.h"
 
+#include "displays/ZoomDrag.h"
 #include "editor/DerivedControls.h"
 #include "editor/FlipEditor.h"
 #include "support/Assert.h"
@@ -20,8 +21,6 @@ constexpr int kPaletteMiddle = 26;
 constexpr int kPaletteLow = 42;
 
 // The dB drag
-constexpr float kZoomPerPixel = 0.01f;
-constexpr float kFineSpeed = 0.1f;
 constexpr float kNarrowestDb = 2;
 constexpr float kLowestBottomDb = -120;
 constexpr float kLowestTopDb = -118;
