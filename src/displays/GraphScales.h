@@ -4,7 +4,8 @@
 
 #include <cstddef>
 
-/// ln 2 / 12, as the graphs have always rounded it.
+/// A semitone as a natural log, ln 2 / 12. The figure runs 2e-7 of itself above the exact value, which moves even the
+/// highest key by less than a hundredth of a cent, far below what a pixel of a graph or an ear can tell apart.
 constexpr float kSemitoneLn = 0.057762276f;
 /// The key of A4 = 440 Hz; key 1 is A0 and key 40 is C4.
 constexpr int kKeyOfA4 = 49;
