@@ -171,8 +171,8 @@ void CDrawContext::drawGraphPolyLine(const CPoint* points, const CColor& color, 
 
 void CDrawContext::drawGraphPolyPoint(const CPoint* points, const CColor& color, int count)
 {
-    for (int i = 1; i < count; ++i)
-        drawPoint(points[i - 1], color);
+    for (int i = 0; i < count; ++i)
+        drawPoint(points[i], color);
 }
 
 void CDrawContext::setFont(CFont font, int size, int face)

@@ -60,7 +60,7 @@ TEST(Drawing, AFillLeavesOutTheTopRowAndTheLeftColumnOfItsRectangle)
     }
 }
 
-TEST(Drawing, PointsOfAGraphLeaveOutTheLastWhileItsLineGoesThroughAll)
+TEST(Drawing, AGraphDrawnAsPointsOrAsALineReachesAllItsPoints)
 {
     const CPoint points[] = {{1, 1}, {5, 1}, {5, 4}};
     const struct {
@@ -69,8 +69,8 @@ TEST(Drawing, PointsOfAGraphLeaveOutTheLastWhileItsLineGoesThroughAll)
         int count;
         std::vector<CPoint> painted;
     } graphs[] = {
-        {"three points", false, 3, {{1, 1}, {5, 1}}},
-        {"one point", false, 1, {}},
+        {"three points", false, 3, {{1, 1}, {5, 1}, {5, 4}}},
+        {"one point", false, 1, {{1, 1}}},
         {"no point", false, 0, {}},
         {"a line through three", true, 3, {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {5, 2}, {5, 3}, {5, 4}}},
     };
