@@ -193,7 +193,9 @@ int ExtractBandScale(const double* powers, const SpectrumView& view, EBandScale 
         const float largest = LargestPower(powers, k, end);
         k = kRaw;
 
-        const int x = std::min(TruncateToInt((std::log(upper) - lnLow) / lnRange * columns), columns - 1);
+        // The band that reaches past the view fills up to the last column, which would otherwise keep whatever
+        // the scale before drew there.
+        const int x = std::min(TruncateToInt((std::log(upper) - lnLow) / lnRange * columns), columns);
         if (firstBandWidth == 0 && xPrevious > 0)
             firstBandWidth = x - xPrevious;
 

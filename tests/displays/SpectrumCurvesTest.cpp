@@ -182,6 +182,20 @@ TEST(SpectrumCurves, ABandFillsItsColumnsWithItsStrongestBin)
     EXPECT_FLOAT_EQ(values[ColumnOf(2000, view)], 0);
 }
 
+// The columns still hold what the scale before drew; on every band scale the bands cover them all, the last too.
+TEST(SpectrumCurves, TheBandsOfEveryScaleFillTheCurveToItsLastColumn)
+{
+    const Frame frame(kHalfSize, 4.0);
+    for (const auto& range : {View(20, 20000), View(10, 30000, 96000)}) {
+        for (int scale = kBandScaleOctaves; scale < kNumBandScales; ++scale) {
+            std::vector<float> values(kColumns, 7.0f);
+            ExtractBandScale(frame.data(), range, static_cast<EBandScale>(scale), {}, values.data());
+            for (int x = 0; x < kColumns; ++x)
+                ASSERT_NEAR(values[x], 2, 1e-3) << "scale " << scale << ", up to " << range.high << " Hz, column " << x;
+        }
+    }
+}
+
 TEST(SpectrumCurves, APeakHoldsThenSinksByAPowerOfTheFrameInterval)
 {
     const PeakHold hold;
