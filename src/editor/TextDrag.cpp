@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -21,15 +22,39 @@ constexpr int kFineDivisor = 10;
 constexpr float kLogStep = 0.01f;
 constexpr float kKilo = 1000;
 
-/// `steps` rungs up from `value` on a ladder of whole numbers that has 0 below its lowest rung.
+constexpr double kRungsPerOctave = 10;
+/// Far above any value a field can hold, where the search for a value's rung gives up.
+constexpr int kTopRung = 400;
+
+/// The number on a rung of the power-of-two ladder: 2^(rung/10) truncated, and 0 below the lowest rung.
+double PowerOfTwoRung(int rung)
+{
+    return rung < 0 ? 0 : std::trunc(std::exp2(rung / kRungsPerOctave));
+}
+
+/// The lowest rung whose number is at least `value`: the value's own rung when it is on the ladder, else the rung
+/// just above it. Found by searching the ladder itself, since a logarithm truncated lands a rung low whenever the
+/// truncation of the rung's number took something off.
+int RungAtOrAbove(float value)
+{
+    int rung = -1;
+    if (value > 1)
+        rung = std::clamp(TruncateToInt(std::floor(std::log2(double{value}) * kRungsPerOctave)) - 2, -1, kTopRung);
+    while (rung < kTopRung && PowerOfTwoRung(rung) < value)
+        ++rung;
+    return rung;
+}
+
+/// `steps` rungs up from `value` on a ladder of whole numbers that has 0 below its lowest rung. A value between two
+/// rungs is one step from each.
 float ClimbPowerOfTwoLadder(float value, int steps)
 {
-    constexpr double kRungsPerOctave = 10;
-    constexpr double kRoundingMargin = 0.001;
-
-    const int start = value == 0 ? -1 : TruncateToInt(std::log2(double{value}) * kRungsPerOctave + kRoundingMargin);
-    const int rung = start + steps;
-    return rung < 0 ? 0 : static_cast<float>(TruncateToInt(std::exp2(rung / kRungsPerOctave)));
+    if (steps == 0)
+        return value;
+    const int above = RungAtOrAbove(value);
+    const bool onRung = PowerOfTwoRung(above) == value;
+    const int rung = steps > 0 && !onRung ? above + steps - 1 : above + steps;
+    return static_cast<float>(PowerOfTwoRung(rung));
 }
 
 } // namespace
@@ -181,9 +206,12 @@ bool CTextDrag::onWheel(CDrawContext* context, const CPoint&, float distance)
 }
 
 // The value is limited before it is shown, since no echo corrects the text of a field that isn't bound.
+// Only a change of the text counts: the control also counts as dirty while a value it took is not drawn yet, and the
+// host must not hear of that value again on every movement of the pointer.
 void CTextDrag::ChangeValue(CDrawContext* context, float value)
 {
+    const std::string before = getText();
     setValue(Limited(value));
-    if (isDirty())
+    if (before != getText())
         notifyListener(context);
 }

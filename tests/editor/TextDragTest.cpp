@@ -1,3 +1,4 @@
+#include "framework/IdlePacing.h"
 #include "tests/editor/Product.h"
 
 #include <functional>
@@ -10,6 +11,26 @@ protected:
         window.Drag(from, {from + CPoint(0, pixels)}, buttons);
     }
 };
+
+// The host hears of each value the field shows once, however the pointer wobbles within a step, and even while
+// the editor idles too seldom to draw the field between two movements.
+TEST_F(TextDrag, TellsTheHostOnlyOfValuesThatChanged)
+{
+    gIdleRate = kLimitedIdleRateMs;
+    effect.setParameter(kParamGain, kDefaultGain);
+    host.TakeCalls();
+    const CPoint from = CentreOf(editor.gainText);
+    std::vector<Step> steps;
+    for (const int down : {1, 2, 3, 4, 5, 4, 5, 6, 7, 8, 7})
+        steps.emplace_back(from + CPoint(0, down));
+
+    window.Drag(from, steps);
+
+    const std::vector<float> told = AutomationIn(host.TakeCalls(), kParamGain);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_NEAR(told[0], 0.49f, 1e-6);
+    EXPECT_NEAR(told[1], 0.48f, 1e-6);
+}
 
 TEST_F(TextDrag, MovesAStepForEveryThreePixelsOrThirtyWithShift)
 {
@@ -148,5 +169,50 @@ TEST_F(TextDrag, APowerOfTwoFieldClimbsALadderOfWholeNumbers)
         DragDown(field, drag.pixelsDown, drag.buttons);
 
         EXPECT_STREQ(field->getText(), drag.shown);
+    }
+}
+
+// A drag starts from the rung that the value lies on, or between the two it lies between, so that a wobble shorter
+// than a step keeps the value and each step moves one rung. Rung k is 2^(k/10), truncated; several low rungs give
+// the same number, and a value starts from the lowest of them.
+TEST_F(TextDrag, APowerOfTwoFieldStartsFromTheRungOfItsOwnValue)
+{
+    CTextDrag::SetDefaultFormats("%.0f", nullptr);
+    CTextDrag::SetDefaultRange(0, 1000, 1);
+    auto* field =
+        editor.getFrame()->addView(std::make_unique<CTextDrag>(CRect(300, 200, 340, 212), nullptr, kNoParamTag));
+    field->SetTextDragType(CTextDrag::kTextDragPowerOfTwo);
+    const struct {
+        float start;
+        const char* oneStepUp;   // the rung above
+        const char* oneStepDown; // the rung below
+    } values[] = {
+        {3, "3", "2"},         // rung 16; 17 still gives 3, 15 gives 2
+        {5, "5", "4"},         // rung 24
+        {8, "8", "7"},         // rung 30
+        {100, "103", "97"},    // between rungs 66 and 67
+        {103, "111", "97"},    // rung 67
+        {64, "68", "59"},      // rung 60
+        {181, "194", "168"},   // rung 75
+        {1000, "1000", "955"}, // between rungs 99 and 100, which the maximum holds back
+        {0.5f, "1", "0"},      // between 0 and rung 0
+    };
+    for (const auto& value : values) {
+        for (const int pixelsDown : {-2, -1, 1, 2}) {
+            SCOPED_TRACE(testing::Message() << value.start << ", " << pixelsDown << " pixels down");
+            field->setValue(value.start);
+            const std::string shown = field->getText();
+
+            DragDown(field, pixelsDown);
+
+            EXPECT_EQ(field->getText(), shown);
+        }
+        SCOPED_TRACE(testing::Message() << value.start);
+        field->setValue(value.start);
+        DragDown(field, -3);
+        EXPECT_STREQ(field->getText(), value.oneStepUp);
+        field->setValue(value.start);
+        DragDown(field, 3);
+        EXPECT_STREQ(field->getText(), value.oneStepDown);
     }
 }
