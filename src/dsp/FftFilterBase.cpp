@@ -6,6 +6,9 @@
 void FftFilterBase::ValuesIn(const float* samples, int count)
 {
     const LockHolder holder(&m_lock);
+    // Anything beyond a block is left out: the ValuesOut that follows feeds what is left pending only once, so more
+    // would stay pointing into the caller's buffer after the caller has moved on.
+    count = std::min(count, m_blockLength);
     const int taken = std::clamp(count, 0, GetRoomInBlock());
     Gather(samples, taken, m_fill);
     m_fill += taken;

@@ -22,7 +22,8 @@ public:
     FftFilterBase(const FftFilterBase&) = delete;
     FftFilterBase& operator=(const FftFilterBase&) = delete;
 
-    /// [audio] Feeds at most GetBlockSize() samples, which must stay in place until the ValuesOut that follows.
+    /// [audio] Feeds at most GetBlockSize() samples, which must stay in place until the ValuesOut that follows. Any
+    /// beyond a block are left out.
     void ValuesIn(const float* samples, int count);
 
     /// [audio] Queues the output of a block that ValuesIn transformed; false when there was none.

@@ -1,11 +1,27 @@
 #include "dsp/FftFilterWithCallBack.h"
 
+#include "support/Assert.h"
+
 #include <algorithm>
+
+namespace {
+
+/// A kernel as long as the transform would leave blocks with no room for a new sample, and nothing could ever be fed
+/// to the filter. Such a kernel is cut to leave one.
+int KernelThatLeavesRoom(int fftSize, int kernelSize)
+{
+    if (ZIL2_ASSERT(kernelSize >= 0 && kernelSize < fftSize, "FftFilterWithCallBack::FftFilterWithCallBack"))
+        return kernelSize;
+    return std::clamp(kernelSize, 0, fftSize - 1);
+}
+
+} // namespace
 
 template <typename T>
 FftFilterWithCallBack<T>::FftFilterWithCallBack(int fftSize, int kernelSize, FftFilterCallBack<T>* callBack,
                                                 OAEffect* effect)
-    : FftFilter<T>(fftSize, fftSize - kernelSize, callBack, effect), m_tail(kernelSize)
+    : FftFilter<T>(fftSize, fftSize - KernelThatLeavesRoom(fftSize, kernelSize), callBack, effect),
+      m_tail(fftSize - this->GetBlockSize())
 {
 }
 

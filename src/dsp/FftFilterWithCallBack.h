@@ -8,7 +8,8 @@
 template <typename T>
 class FftFilterWithCallBack : public FftFilter<T> {
 public:
-    /// `kernelSize` is less than `fftSize`. Throws std::bad_alloc when there is no room.
+    /// `kernelSize` is less than `fftSize`; a longer one is reported and cut to leave one new sample a block. Throws
+    /// std::bad_alloc when there is no room.
     FftFilterWithCallBack(int fftSize, int kernelSize, FftFilterCallBack<T>* callBack, OAEffect* effect);
 
     void Clear() override;

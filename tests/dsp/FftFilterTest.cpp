@@ -1,5 +1,6 @@
 #include "dsp/FftFilterWithCallBack.h"
 #include "dsp/StereoSpectrum.h"
+#include "tests/common/FakePlatform.h"
 
 #include "Reference.h"
 
@@ -7,6 +8,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <span>
 #include <utility>
 
 namespace {
@@ -271,6 +274,51 @@ TEST(FilterTiming, PaddingCanSpanTheWidestGapBetweenTwoLatencies)
         filter.ValuesOut(&audio[start], kBlock);
     }
     EXPECT_EQ(std::ranges::max_element(audio) - audio.begin(), kPadding + kBlock);
+}
+
+// A caller that breaks the contract and feeds more than a block gets on with its buffer afterwards; nothing of it may
+// be read later.
+TEST(FilterContract, APieceLongerThanABlockLeavesNothingPendingInTheCallersBuffer)
+{
+    FftFilter<float> filter(kFftSize, nullptr, nullptr);
+    std::vector<float> piece(3 * kFftSize, 1.0f);
+    std::vector<float> out(piece.size());
+    filter.ValuesIn(piece.data(), std::ssize(piece));
+    filter.CompleteProcessing();
+    filter.ValuesOut(out.data(), std::ssize(piece));
+    std::ranges::fill(piece, 99.0f);
+
+    float loudest = 0;
+    const std::vector<float> silence(16);
+    for (int fed = 0; fed < 4 * kFftSize; fed += std::ssize(silence)) {
+        filter.ValuesIn(silence.data(), std::ssize(silence));
+        filter.CompleteProcessing();
+        filter.ValuesOut(out.data(), std::ssize(silence));
+        for (const float sample : std::span(out).first(silence.size()))
+            loudest = std::max(loudest, std::abs(sample));
+    }
+    EXPECT_LT(loudest, 1.01f);
+}
+
+// Such a kernel would leave no room in a block for a new sample, and a pair of filters would wait for ever to take one.
+TEST(FilterContract, AKernelAsLongAsTheTransformIsReportedAndStillLeavesRoomForInput)
+{
+    FakeDialogs dialogs;
+    FftFilterWithCallBack<float> left(kFftSize, kFftSize, nullptr, nullptr);
+    FftFilterWithCallBack<float> right(kFftSize, kFftSize, nullptr, nullptr);
+    ASSERT_GE(left.GetBlockSize(), 1);
+    ASSERT_GE(right.GetRoomInBlock(), 1);
+    EXPECT_FALSE(dialogs.Messages().empty());
+
+    const Stereo input{Noise(kFrames, 3), Noise(kFrames, 4)};
+    Stereo output{std::vector<float>(kFrames), std::vector<float>(kFrames)};
+    const float* inputs[] = {input[0].data(), input[1].data()};
+    float* outputs[] = {output[0].data(), output[1].data()};
+    ProcessPair(left, right, inputs, outputs, kFrames);
+
+    // Without a call-back each only delays, by its block.
+    for (int channel = 0; channel < 2; ++channel)
+        EXPECT_LT(ErrorDb(output[channel], Convolve(input[channel], {1}, left.GetBlockSize())), kExactDb) << channel;
 }
 
 } // namespace
