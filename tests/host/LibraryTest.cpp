@@ -64,6 +64,7 @@ TEST_F(Library, AudioIsTheConvolutionWithTheCurveDelayedByTheReportedLatency)
     EXPECT_LT(ErrorDb(output[1], expected[1]), -100);
 }
 
+// On 64-bit Windows, the stored settings are where 32-bit hosts keep theirs: the machine has one set.
 TEST_F(Library, QualityIsWrittenToAndReadFromTheRealStoredSettings)
 {
     Plugin(m_library).Set("Quality Mode Rating", 40 / 999.0f);

@@ -12,11 +12,16 @@ std::string KeyPath(const char* subkey)
     return std::string("SOFTWARE\\") + subkey;
 }
 
+/// Both builds use the keys as 32-bit programs see them. 64-bit Windows gives each word size a view of its own, but the
+/// settings belong to the machine, whichever host runs the effect; 32-bit Windows has only the one view.
+constexpr REGSAM kSharedView = KEY_WOW64_32KEY;
+
 class Registry final : public SettingsStore {
     std::optional<size_t> Read(const char* subkey, const char* name, std::span<std::byte> buffer) override
     {
         HKEY key = nullptr;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, KeyPath(subkey).c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, KeyPath(subkey).c_str(), 0, KEY_QUERY_VALUE | kSharedView, &key) !=
+            ERROR_SUCCESS)
             return std::nullopt;
 
         DWORD size = static_cast<DWORD>(buffer.size());
@@ -31,7 +36,7 @@ class Registry final : public SettingsStore {
         HKEY key = nullptr;
         char noClass[] = "";
         if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, KeyPath(subkey).c_str(), 0, noClass, REG_OPTION_NON_VOLATILE,
-                            KEY_READ | KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+                            KEY_READ | KEY_WRITE | kSharedView, nullptr, &key, nullptr) != ERROR_SUCCESS)
             return false;
 
         const LSTATUS status =
