@@ -1,5 +1,6 @@
 #include "framework/HostDetection.h"
 
+#include "framework/HostDetectionSeam.h"
 #include "framework/IdlePacing.h"
 
 #include <array>

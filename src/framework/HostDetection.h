@@ -22,9 +22,6 @@ inline std::atomic<EHostId> gHostId{kHostOther};
 /// Asks the host for its name and sets `gHostId` and the idle pacing by it. Only the first call with a host does so.
 void DetectHost(audioMasterCallback audioMaster);
 
-/// The same without the once-only rule.
-void IdentifyHost(audioMasterCallback audioMaster);
-
 inline bool HostIsNotCubaseVst()
 {
     return gHostId != kHostCubaseVst;

@@ -282,7 +282,6 @@ private:
     std::atomic<bool> m_bReportLatencyPending{false};
     std::atomic<bool> m_bOfflineRenderPending{false};
     std::atomic<bool> m_bFirstResumePending{true};
-    std::atomic<bool> m_bIoChangedAllowed{true};
     std::atomic<ELatencyWarning> m_nLatencyWarning{kNoLatencyWarning};
 
     BlockSizeLearner m_blockSizeLearner;

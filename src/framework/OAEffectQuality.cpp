@@ -236,13 +236,10 @@ void OAEffect::resume()
 
 bool OAEffect::ioChanged()
 {
-    if (m_bIoChangedAllowed.exchange(false)) {
-        Guarded([&] {
-            suspend();
-            resume();
-        });
-        m_bIoChangedAllowed = true;
-    }
+    Guarded([&] {
+        suspend();
+        resume();
+    });
     return true;
 }
 

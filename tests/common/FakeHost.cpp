@@ -1,6 +1,7 @@
 #include "tests/common/FakeHost.h"
 
 #include "framework/HostDetection.h"
+#include "framework/HostDetectionSeam.h"
 #include "framework/IdlePacing.h"
 
 #include <algorithm>
