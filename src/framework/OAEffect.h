@@ -282,6 +282,9 @@ private:
     std::atomic<bool> m_bReportLatencyPending{false};
     std::atomic<bool> m_bOfflineRenderPending{false};
     std::atomic<bool> m_bFirstResumePending{true};
+    /// Work on the signal objects failed after the user chose Cancel. Idle leaves the next try to `resume` or a new
+    /// quality choice, since trying on every pass would bring the out-of-memory box straight back.
+    std::atomic<bool> m_bRetryAwaitsResume{false};
     std::atomic<ELatencyWarning> m_nLatencyWarning{kNoLatencyWarning};
 
     BlockSizeLearner m_blockSizeLearner;

@@ -64,7 +64,7 @@ void OAEffect::WorkWhileStopped()
     // A quality change also rebuilds the editor's panel, so it lets the user finish an edit first.
     const bool mayChangeQuality = !IsInUndoGesture();
     const bool needsRestart = m_bQualityRatingPending || m_bReportLatencyPending || m_bOfflineRenderPending;
-    if (mayChangeQuality && needsRestart && !m_bFirstResumePending)
+    if (mayChangeQuality && needsRestart && !m_bFirstResumePending && !m_bRetryAwaitsResume)
         ioChanged();
 
     if (const SignalWork work(m_signalWork, SignalWork::kOnlyIfFree); work) {
@@ -72,9 +72,9 @@ void OAEffect::WorkWhileStopped()
             ApplyQualityModeSettingsOuter();
 
         // Once for each stop, the filters forget the audio that was still on its way through them.
-        if (!std::exchange(m_bStoppedHandled, true) && !m_bOfflineRender)
+        if (!std::exchange(m_bStoppedHandled, true) && !m_bOfflineRender && !m_bRetryAwaitsResume)
             ChangeSignalObjects(&OAEffect::RestartFilters);
-        if (m_bLatencyUpdatePending)
+        if (m_bLatencyUpdatePending && !m_bRetryAwaitsResume)
             ChangeSignalObjects(&OAEffect::UpdateAllFFTSettings);
     }
     TellHostOfNewLatency();

@@ -68,6 +68,7 @@ bool OAEffect::SetQualityRating(int rating)
     if (rating == 0 || m_nQualityRating.exchange(rating) == rating)
         return false;
     m_bQualityRatingPending = true;
+    m_bRetryAwaitsResume = false;
     return true;
 }
 
@@ -84,6 +85,7 @@ bool OAEffect::SetBitDepth(int step)
     if (!TakeStep(m_nBitDepth, step, kTwoChoiceSteps))
         return false;
     m_bBitDepthPending = true;
+    m_bRetryAwaitsResume = false;
     return true;
 }
 
@@ -92,6 +94,7 @@ bool OAEffect::SetReportLatency(int step)
     if (!TakeStep(m_bReportLatency, step, kTwoChoiceSteps))
         return false;
     m_bReportLatencyPending = true;
+    m_bRetryAwaitsResume = false;
     return true;
 }
 
@@ -100,6 +103,7 @@ bool OAEffect::SetOfflineRender(int step)
     if (!TakeStep(m_bOfflineRender, step, kTwoChoiceSteps))
         return false;
     m_bOfflineRenderPending = true;
+    m_bRetryAwaitsResume = false;
     return true;
 }
 
@@ -226,6 +230,7 @@ void OAEffect::resume()
 {
     if (!m_bQualityModesSupported)
         return;
+    m_bRetryAwaitsResume = false;
     MaybeCheckForChangedLinkedQualitySetting();
     if (const SignalWork work(m_signalWork, SignalWork::kWaitForTurn); work) {
         MaybeUpdateQualityModeSettings();
@@ -288,7 +293,9 @@ void OAEffect::ApplyQualityModeSettingsOuter()
 void OAEffect::ChangeSignalObjects(void (OAEffect::*change)())
 {
     LockProcessing();
-    if (!Guarded([&] { (this->*change)(); }))
+    if (!Guarded([&] { (this->*change)(); })) {
         m_bRebuildNeeded = true;
+        m_bRetryAwaitsResume = true;
+    }
     UnlockProcessing();
 }

@@ -219,3 +219,62 @@ TEST_F(AudioPath, AFailedRebuildIsSilentUntilTheNextResumeMendsIt)
         ASSERT_LT(eq.ErrorDb({512}, eq.Latency()), kExactDb) << successes;
     }
 }
+
+TEST_F(AudioPath, AfterCancelIdleAsksNoMoreUntilTheNextResumeOrQualityChoice)
+{
+    eq.DrawCurve();
+    eq->setParameter(kQualityModeLink, 0);
+    eq->resume();
+    host.recordsCalls = false;
+    // The curve is designed anew in a pass too soon for the timed work, so that only the rebuild can fail.
+    const auto choose = [&](EParameter setting, int choice) {
+        eq.Idle(fake.clock);
+        eq.Choose(setting, choice);
+        eq->fxIdle();
+    };
+    const auto failWhileStopped = [&](int passes) {
+        for (int pass = 0; pass < passes; ++pass) {
+            const FailingAllocation failure(0);
+            eq.Idle(fake.clock);
+        }
+    };
+    const auto boxes = [&] {
+        return std::ranges::count_if(fake.dialogs.Messages(),
+                                     [](const std::string& message) { return message.starts_with("Out of Memory"); });
+    };
+    const auto isSilent = [&] { return std::ranges::count(eq.Render(StereoNoise(4096))[0], 0.0f) == 4096; };
+
+    choose(kOfflineRender, 1);
+    failWhileStopped(5);
+    EXPECT_EQ(boxes(), 1);
+    EXPECT_TRUE(isSilent());
+    eq.SetRating(20);
+    eq.Idle(fake.clock);
+    EXPECT_LT(eq.ErrorDb({512}, eq.Latency()), kExactDb) << "a new choice tries again";
+
+    choose(kReportLatency, 0);
+    failWhileStopped(5);
+    EXPECT_EQ(boxes(), 2);
+    EXPECT_TRUE(isSilent());
+    eq->resume();
+    EXPECT_EQ(eq.Latency(), 0);
+    EXPECT_FALSE(isSilent()) << "the host's resume tries again";
+
+    // The bypass lines are made again at each stop, and can fail there alone.
+    eq.Choose(kReportLatency, 1);
+    eq.Choose(kOfflineRender, 0);
+    eq->resume();
+    eq->setParameter(kBypass, 1);
+    for (int stop = 0; stop < 3; ++stop) {
+        host.playing = true;
+        eq.Render(StereoNoise(1));
+        eq.Idle(fake.clock);
+        host.playing = false;
+        failWhileStopped(1);
+    }
+    EXPECT_EQ(boxes(), 3);
+    EXPECT_TRUE(isSilent());
+    eq->resume();
+    const Stereo input = StereoNoise(eq.Latency() + 1);
+    EXPECT_EQ(eq.Render(input)[1].back(), input[1].front()) << "bypass is in time again";
+}
