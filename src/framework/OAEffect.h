@@ -296,6 +296,8 @@ private:
     // These belong to `SignalWork`.
     bool m_bRebuildNeeded = false; ///< The signal objects don't exist yet, or the last work on them failed.
     int m_nFirstFilterLatency = -1;
+    int m_nFirstFftSize = -1; ///< With `m_nFirstKernelSize`, the settings that had the first latency.
+    int m_nFirstKernelSize = -1;
     int m_nFirstReportedLatency = -1;
     bool m_bPadLatency = false;
 

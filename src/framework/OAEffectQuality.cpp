@@ -256,9 +256,21 @@ void OAEffect::MaybeUpdateQualityModeSettings()
     int power = m_nResponsePower;
     GetQualityModeFFTSettings(&fftSize, &kernelSize, &power);
 
+    if (m_nFirstFilterLatency < 0) {
+        m_nFirstFftSize = fftSize;
+        m_nFirstKernelSize = kernelSize;
+    }
     m_nLatencyWarning = JudgeFilterLatency(fftSize - kernelSize / 2);
+    if (m_nLatencyWarning == kLatencyGrowthRefused) {
+        // A rating chosen while the latency went unreported is in force already and may be the longer one. Then
+        // only the first filters are in time with what the host knows.
+        const bool isLongerInForce = m_nFftSize - m_nKernelSize / 2 > m_nFirstFilterLatency;
+        fftSize = isLongerInForce ? m_nFirstFftSize : m_nFftSize.load();
+        kernelSize = isLongerInForce ? m_nFirstKernelSize : m_nKernelSize.load();
+        power = m_nResponsePower;
+    }
     const bool differs = fftSize != m_nFftSize || kernelSize != m_nKernelSize || power != m_nResponsePower;
-    if (differs && m_nLatencyWarning != kLatencyGrowthRefused) {
+    if (differs) {
         m_nFftSize = fftSize;
         m_nKernelSize = kernelSize;
         m_nResponsePower = power;

@@ -197,3 +197,22 @@ TEST(SpecialHosts, CubaseVstKeepsItsFirstLatencyWhateverIsChosen)
         EXPECT_EQ(eq.Render(input)[1].back(), input[1].front());
     }
 }
+
+TEST(SpecialHosts, CubaseVstStaysInTimeWhenReportingReturnsAfterALargerRating)
+{
+    FakePlatform fake;
+    FakeHost host("Steinberg", "Cubase VST");
+    Equaliser eq;
+    eq.DrawCurve();
+    const int known = eq.Latency();
+    eq.Choose(kReportLatency, 0);
+    eq.Idle(fake.clock);
+    eq.SetRating(40);
+    eq.Idle(fake.clock);
+    eq.Choose(kReportLatency, 1);
+    eq.Idle(fake.clock);
+
+    EXPECT_EQ(eq->GetQualityStatus().latencyWarning, kLatencyGrowthRefused);
+    EXPECT_EQ(eq.Latency(), known);
+    EXPECT_LT(eq.ErrorDb({512}, known), kExactDb) << "in time with what the host read";
+}
