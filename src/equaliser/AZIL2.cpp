@@ -3,7 +3,6 @@
 #include "dsp/FFT.h"
 #include "equaliser/GuideTable.h"
 #include "equaliser/SignalObjects.h"
-#include "framework/HostDetection.h"
 #include "resources/ResourceIds.h"
 #include "support/Assert.h"
 #include "support/Guarded.h"
@@ -64,8 +63,6 @@ void AZIL2::InitAfterProgramsSet()
 void AZIL2::InitAfterParametersSet()
 {
     OAEffect::InitAfterParametersSet();
-    if (gHostId == kHostNuendo)
-        SetParameterAutomatedUngated(kOfflineRender, 1);
     resume();
 }
 

@@ -1,6 +1,7 @@
 #include "equaliser/AZIL2.h"
 
 #include "equaliser/GuideTable.h"
+#include "framework/HostDetection.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -122,6 +123,10 @@ void AZIL2::InitDefaults()
 {
     for (int index = 0; index < kNumRecordedValues; ++index)
         m_DefaultProgram.SetParam(index, InfoOf(index).defaultValue);
+    // Nuendo gets offline rendering from the start. As a default it is where a new instance begins rather than an
+    // edit: nothing to undo, and the program is still a preset.
+    if (gHostId == kHostNuendo)
+        m_DefaultProgram.SetParam(kOfflineRender, 1);
 
     m_nNumPersistantParams = kNumPersistentSettings;
     for (const PersistentSettingInfo& setting : kPersistentSettings) {

@@ -154,11 +154,13 @@ TEST_F(LinkedQuality, StoredValuesOutOfRangeAreSkipped)
     EXPECT_EQ(eq.Latency(), 1536);
 }
 
-TEST(SpecialHosts, NuendoRendersOffline)
+TEST(SpecialHosts, NuendoStartsRenderingOfflineWithoutAnEdit)
 {
     FakePlatform fake;
     FakeHost host("Steinberg", "Nuendo");
     Equaliser eq;
+    EXPECT_TRUE(eq->IsParamOn(kIsPreset));
+    EXPECT_FALSE(eq->CanUndo());
     eq.LearnBlockSize(host, fake.clock, 512);
     EXPECT_TRUE(eq->GetQualityStatus().offlineRender);
     EXPECT_EQ(eq.Latency(), 6144);

@@ -1,6 +1,7 @@
 // The built library's editor in a real window of the window system, driven by the real pointer.
 
 #include "tests/desktop/Desktop.h"
+#include "tests/desktop/Shell.h"
 #include "tests/host/Reference.h"
 #include "tests/host/StoredSettings.h"
 #include "tests/host/WindowResources.h"
@@ -10,8 +11,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -104,16 +107,20 @@ protected:
     Editor() { ForgetStoredSettings(); }
 
     struct Instance {
-        explicit Instance(const host::SharedLibrary& library) : plugin(library) {}
+        explicit Instance(const host::SharedLibrary& library, const host::HostName& host = {}) : plugin(library, host)
+        {
+        }
 
         Plugin plugin;
         std::unique_ptr<EditorWindow> window;
         ScreenArea area{};
     };
 
-    Instance& Open()
+    Instance& Open() { return Open(m_library, {}); }
+
+    Instance& Open(const host::SharedLibrary& library, const host::HostName& host)
     {
-        Instance& instance = *m_instances.emplace_back(std::make_unique<Instance>(m_library));
+        Instance& instance = *m_instances.emplace_back(std::make_unique<Instance>(library, host));
         const int x = static_cast<int>(m_instances.size() - 1) * (kFrontWidth + 10);
         instance.window = std::make_unique<EditorWindow>(instance.plugin, x, 0);
         instance.area = {x, 0, kFrontWidth, kFrontHeight};
@@ -167,6 +174,8 @@ protected:
     }
 
     host::SharedLibrary m_library{ZIL2_LIBRARY_PATH};
+    /// A copy of the library, which detects its host afresh.
+    std::optional<host::SharedLibrary> m_copy;
     std::vector<std::unique_ptr<Instance>> m_instances;
     Desktop m_desktop{[this] { Idle(); }};
 };
@@ -195,6 +204,26 @@ TEST_F(Editor, AKnobDragIsOneStepToUndo)
 
     Pointer(editor, ClickAt(kUndoButton));
     EXPECT_TRUE(m_desktop.WaitUntil([&] { return editor.plugin.Get("Trim Left") == 0.5f; }));
+}
+
+TEST_F(Editor, InNuendoANewInstanceRendersOfflineAsAPresetWithNothingToUndo)
+{
+    // A library asks only its first host for a name, and the other tests' host has none.
+    const std::string path = ZIL2_LIBRARY_PATH;
+    const std::string copyPath = TemporaryPath(path.substr(path.rfind('.')));
+    std::filesystem::copy_file(path, copyPath);
+    m_copy.emplace(copyPath);
+    Instance& editor = Open(*m_copy, {"Steinberg", "Nuendo"});
+    EXPECT_EQ(editor.plugin.Dispatch(effGetProgram), 0);
+    EXPECT_EQ(editor.plugin.Get("Offline Render"), 1);
+    EXPECT_EQ(editor.plugin.Get("Is Preset"), 1);
+
+    // Undo twice, apart so as not to make a double click: a change and the end of the preset would be two steps.
+    // Bypass is seen to switch once the clicks before it have been handled.
+    Pointer(editor,
+            ClickAt(kUndoButton) + " sleep 0.5 " + ClickAt(kUndoButton) + " sleep 0.5 " + ClickAt(kBypassButton));
+    EXPECT_TRUE(m_desktop.WaitUntil([&] { return editor.plugin.Get("Bypass") == 1; }));
+    EXPECT_EQ(editor.plugin.Get("Offline Render"), 1) << "there was nothing to undo";
 }
 
 TEST_F(Editor, FlipsToTheBackAndReturns)

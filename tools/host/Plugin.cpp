@@ -6,8 +6,24 @@
 
 namespace host {
 
-Plugin::Plugin(EntryPoint* entryPoint) : m_effect(entryPoint ? entryPoint(Answer) : nullptr)
+namespace {
+
+/// An effect asks for the host's name while it is being made, before it can say which effect it is.
+thread_local const HostName* tNameOfNewEffectsHost = nullptr;
+
+intptr_t CopyName(const std::string& name, void* text)
 {
+    std::strcpy(static_cast<char*>(text), name.c_str());
+    return !name.empty();
+}
+
+} // namespace
+
+Plugin::Plugin(EntryPoint* entryPoint, const HostName& name)
+{
+    tNameOfNewEffectsHost = &name;
+    m_effect = entryPoint ? entryPoint(Answer) : nullptr;
+    tNameOfNewEffectsHost = nullptr;
     if (!m_effect || m_effect->magic != kEffectMagic)
         throw std::runtime_error("the library gave no effect");
     // The effect's own thread is running already, and may be asking for the time.
@@ -86,6 +102,10 @@ intptr_t Plugin::Answer(AEffect* effect, int32_t opcode, int32_t, intptr_t, void
     switch (opcode) {
     case audioMasterVersion:
         return kVstVersion;
+    case audioMasterGetVendorString:
+        return tNameOfNewEffectsHost ? CopyName(tNameOfNewEffectsHost->vendor, ptr) : 0;
+    case audioMasterGetProductString:
+        return tNameOfNewEffectsHost ? CopyName(tNameOfNewEffectsHost->product, ptr) : 0;
     case audioMasterGetTime: {
         const auto* plugin = static_cast<Plugin*>(effect ? std::atomic_ref(effect->user).load() : nullptr);
         return reinterpret_cast<intptr_t>(plugin && plugin->m_playing ? &playing : &stopped);

@@ -13,14 +13,23 @@ namespace host {
 using EntryPoint = AEffect*(audioMasterCallback);
 using Stereo = std::array<std::vector<float>, 2>;
 
+/// What the host says it is when an effect asks. Empty texts by default, as no host in particular.
+struct HostName {
+    std::string vendor;
+    std::string product;
+};
+
 /// One open effect, driven through the binary interface alone. Errors are thrown as `std::runtime_error`.
 class Plugin {
 public:
     static constexpr int kBlockSize = 512;
 
     /// The library must outlive the effect.
-    explicit Plugin(const SharedLibrary& library) : Plugin(library.Find<EntryPoint>("VSTPluginMain")) {}
-    explicit Plugin(EntryPoint* entryPoint);
+    explicit Plugin(const SharedLibrary& library, const HostName& name = {})
+        : Plugin(library.Find<EntryPoint>("VSTPluginMain"), name)
+    {
+    }
+    explicit Plugin(EntryPoint* entryPoint, const HostName& name = {});
     ~Plugin();
     Plugin(const Plugin&) = delete;
     Plugin& operator=(const Plugin&) = delete;
