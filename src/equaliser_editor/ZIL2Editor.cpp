@@ -65,6 +65,15 @@ ZIL2Editor::~ZIL2Editor()
     close();
 }
 
+/// While the editor is closed it hears of no change, so the handle it remembers may be of another channel than the
+/// project's "Control Channel". Left so, the first `UpdateUi` would take it for an edit and move the control channel.
+bool ZIL2Editor::open(void* parentWindow)
+{
+    m_nSelectedHandle = m_nSelectedHandle % kMaxBands + kMaxBands * GetControlChannel();
+    m_nLastSeenSelectedHandle = m_nSelectedHandle;
+    return FlipEditor::open(parentWindow);
+}
+
 void ZIL2Editor::AddFrontViewsInner()
 {
     m_bPanelShowsMidSide = IsOn(kMidSideMode);
@@ -119,6 +128,7 @@ void ZIL2Editor::AddGraph()
     graph->SetChannelMode(IsOn(kMidSideMode) ? kChannelModeMidSide : kChannelModeLeftAndRight);
     graph->Guide().SetGuide(m_equaliser.GetGuideIndex());
     m_pGraph = AddView(std::move(graph));
+    TakeAxisFromGraph();
     m_bGraphShowsWysiwyg = m_equaliser.IsWysiwyg();
 }
 

@@ -48,6 +48,9 @@ public:
     explicit ZIL2Editor(AZIL2& owner);
     ~ZIL2Editor() override;
 
+    /// The handle last edited takes the control channel, so that opening the editor is no edit.
+    bool open(void* parentWindow) override;
+
     // What the effect calls
 
     /// [any] The response to be shown has changed. The graph takes it at the next idle step.
@@ -123,6 +126,7 @@ private:
     void UpdateFilterControls(int channel);
     void UpdateColorControls();
     void UpdateGraph(bool force);
+    void TakeAxisFromGraph();
     void UpdateBandScale();
 
     float Param(int index) const;

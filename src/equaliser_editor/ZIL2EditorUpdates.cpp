@@ -171,9 +171,7 @@ void ZIL2Editor::UpdateGraph(bool force)
     if (force || freq != FreqView{m_pGraph->GetFreqLow(), m_pGraph->GetFreqHigh()}) {
         m_pGraph->SetFreqRange(freq.low, freq.high, true);
         m_pGraph->SetBackgroundDirty(true);
-        m_fLogFreqLow = std::log(m_pGraph->GetFreqLow());
-        m_fLogFreqSpan = std::log(m_pGraph->GetFreqHigh()) - m_fLogFreqLow;
-        m_pGraph->MarkCurvesStale();
+        TakeAxisFromGraph();
     }
 
     const DbView db = DbViewFromParams(Param(kGraphMinDb), Param(kGraphMaxDb));
@@ -182,6 +180,15 @@ void ZIL2Editor::UpdateGraph(bool force)
         m_pGraph->SetBackgroundDirty(true);
         m_pGraph->MarkCurvesStale();
     }
+}
+
+/// The curves and handles are worked out on the axis of the graph that shows them. A graph that has just been built
+/// starts with the full range, whatever the graph before it showed.
+void ZIL2Editor::TakeAxisFromGraph()
+{
+    m_fLogFreqLow = std::log(m_pGraph->GetFreqLow());
+    m_fLogFreqSpan = std::log(m_pGraph->GetFreqHigh()) - m_fLogFreqLow;
+    m_pGraph->MarkCurvesStale();
 }
 
 void ZIL2Editor::CacheFilterGraph()

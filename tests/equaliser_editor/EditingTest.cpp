@@ -297,3 +297,50 @@ TEST_F(Editing, AZoomOfTheGraphIsKeptInTheParameters)
     EXPECT_GT(effect->getParameter(kGraphMinDb), 0);
     EXPECT_NEAR(ValueToGainDb(effect->getParameter(kGraphMinDb)), Graph().GetDbBottom(), 1e-4);
 }
+
+TEST_F(Editing, AGraphBuiltAfterAZoomWasUndoneDragsOnItsOwnAxis)
+{
+    const struct {
+        const char* name;
+        std::function<void(const std::function<void()>&)> withoutGraph;
+    } ways[] = {
+        {"editor closed",
+         [&](const std::function<void()>& change) {
+             Close();
+             change();
+             Open();
+         }},
+        {"colours edited",
+         [&](const std::function<void()>& change) {
+             Click(Front(ZIL2Editor::kColorsButton));
+             Idle();
+             change();
+             Click(Front(ZIL2Editor::kColorsButton));
+         }},
+    };
+    constexpr int kBand = 8;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        Automate(kGraphMinFreq, 0.3f);
+        Automate(kGraphMaxFreq, 0.7f);
+        Idle();
+        ASSERT_GT(Graph().GetFreqLow(), 10);
+
+        // Beyond both ends, which shows exactly the range that a new graph starts with.
+        way.withoutGraph([&] {
+            Automate(kGraphMinFreq, -1);
+            Automate(kGraphMaxFreq, 2);
+        });
+        IdleUntilSettled();
+        ASSERT_EQ(Graph().GetFreqLow(), 10);
+        ASSERT_EQ(Graph().GetFreqHigh(), 30000);
+
+        EXPECT_NEAR(Graph().GetHandles().positions[kBand].x, ColumnOfBand(kBand), 1);
+        const int row = RowOfDb(6);
+        window.Click({ColumnOfBand(kBand), row});
+        EXPECT_FLOAT_EQ(Gain(kBand, 0), GainValueAtRow(row));
+        SetBothChannels(0.5f);
+        Automate(kGraphMinFreq, 0);
+        Automate(kGraphMaxFreq, 1);
+    }
+}

@@ -13,8 +13,6 @@ std::unique_ptr<AEffEditor> MakeEditor(AZIL2& effect)
     return std::make_unique<ZIL2Editor>(effect);
 }
 
-/// More than the editor's idle interval, whichever it is.
-constexpr uint32_t kIdleStepMs = 120;
 constexpr int kBlockSize = 512;
 
 } // namespace
@@ -34,9 +32,12 @@ float GainValue(float db)
     return (db + 20) / 40;
 }
 
-EqualiserEditorTest::EqualiserEditorTest()
-    : effect(std::make_unique<AZIL2>(FakeHost::Callback, MakeEditor)),
-      editor(static_cast<ZIL2Editor&>(*effect->getEditor()))
+std::unique_ptr<AZIL2> EqualiserEditorTest::NewEffect()
+{
+    return std::make_unique<AZIL2>(FakeHost::Callback, MakeEditor);
+}
+
+EqualiserEditorTest::EqualiserEditorTest() : effect(NewEffect()), editor(static_cast<ZIL2Editor&>(*effect->getEditor()))
 {
     Open();
     Idle();

@@ -34,9 +34,14 @@ protected:
     using Step = FakeWindow::Step;
     using Control = ZIL2Editor::EFrontControl;
 
+    /// More than the editor's idle interval, whichever it is.
+    static constexpr uint32_t kIdleStepMs = 120;
+
     EqualiserEditorTest();
     ~EqualiserEditorTest() override;
 
+    /// Another effect with the editor, closed, as a host makes one to load a project into.
+    static std::unique_ptr<AZIL2> NewEffect();
     intptr_t Dispatch(int opcode, int index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0)
     {
         return ::Dispatch(*effect->getAeffect(), opcode, index, value, ptr, opt);

@@ -66,6 +66,36 @@ TEST_F(Panel, ShowsTheGraphAndTheMeterWithTheirSettings)
     EXPECT_EQ(Front(ZIL2Editor::kColorPicker), nullptr);
 }
 
+TEST_F(Panel, OpeningAndClosingTheEditorChangesNoParameterAndTellsTheHostOfNoEdit)
+{
+    Close();                                   // the window is the new effect's
+    for (const float midSide : {0.0f, 1.0f}) { // the right channel, and the side
+        SCOPED_TRACE(midSide);
+        // A project loaded into a new effect: its values, then its program, which leaves nothing to undo.
+        const std::unique_ptr<AZIL2> loaded = NewEffect();
+        AEffect& record = *loaded->getAeffect();
+        record.setParameter(&record, kMidSideMode, midSide);
+        record.setParameter(&record, kControlChannel, 1);
+        ::Dispatch(record, effSetProgram, 0, 0);
+        ASSERT_FALSE(loaded->CanUndo());
+        host.TakeCalls();
+
+        ::Dispatch(record, effEditOpen, 0, 0, window.Parent());
+        for (int i = 0; i < 3; ++i) {
+            fake.clock.Advance(kIdleStepMs);
+            ::Dispatch(record, effEditIdle);
+        }
+        ::Dispatch(record, effEditClose);
+        ::Dispatch(record, effIdle);
+
+        const auto calls = host.TakeCalls();
+        EXPECT_EQ(std::ranges::count(calls, +audioMasterAutomate, &FakeHost::Call::opcode), 0);
+        EXPECT_EQ(GesturesIn(calls), "");
+        EXPECT_FALSE(loaded->CanUndo());
+        EXPECT_EQ(loaded->getParameter(kControlChannel), 1);
+    }
+}
+
 TEST_F(Panel, MidSideIsBuiltWithItsOwnCaptionsMeterAndAnalyser)
 {
     Automate(kMidSideMode, 1);
