@@ -138,6 +138,12 @@ void ZIL2CompositeGraph::mouseMove(CDrawContext* context, CPoint& where, int but
     });
 }
 
+void ZIL2CompositeGraph::MouseMovedAway(CDrawContext* context)
+{
+    HoverBand(-1);
+    CCompositeGraph::MouseMovedAway(context);
+}
+
 void ZIL2CompositeGraph::HoverBand(int band)
 {
     if (band == m_nHoveredBand)

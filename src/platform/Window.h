@@ -29,7 +29,9 @@ struct Pointer {
 };
 
 struct MouseEvent {
-    enum Kind { kMove, kPress, kRelease, kWheel };
+    /// `kLeave`: the pointer has gone from the window. During a drag the window keeps the pointer, and only tells of
+    /// its leaving once the drag is over.
+    enum Kind { kMove, kPress, kRelease, kWheel, kLeave };
 
     Kind kind = kMove;
     Pointer pointer;         ///< The state after the event.

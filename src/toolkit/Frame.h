@@ -58,7 +58,6 @@ public:
     CPoint readMouseLocation() { return m_mouse.readLocation(); }
     /// Whether the press being handled is the second of a double click.
     bool isDoubleClick() const { return m_mouse.isDoubleClick(); }
-    MouseMoveAwayHook* getHoverClient() const { return m_hoverClient; }
     void setCursor(int cursorId);
 
     /// The focus view gets the keys, and `looseFocus` on a press elsewhere. Its `popup`, which it owns, is drawn above
@@ -105,6 +104,7 @@ private:
     bool handleMouse(CDrawContext& context, const platform::MouseEvent& event);
     void handlePress(CDrawContext& context, CPoint where);
     void handleMove(CDrawContext& context, CPoint where);
+    void handleLeave(CDrawContext& context);
 
     void retire(std::unique_ptr<CView> view);
     void destroyRetiredViews();

@@ -128,6 +128,9 @@ bool CFrame::handleMouse(CDrawContext& context, const MouseEvent& event)
         return true;
     case MouseEvent::kWheel:
         return m_focusView || onWheel(&context, where, event.wheelDistance);
+    case MouseEvent::kLeave:
+        handleLeave(context);
+        return true;
     case MouseEvent::kRelease:
         break;
     }
@@ -160,6 +163,14 @@ void CFrame::handleMove(CDrawContext& context, CPoint where)
     if (previous && previous != gMouseMoveAwayHook)
         previous->MouseMovedAway(&context);
     setCursor(gCursorId);
+}
+
+/// Outside the window the pointer is over no view, so the hover ends as on a move onto the background. The cursor is
+/// another window's business by now.
+void CFrame::handleLeave(CDrawContext& context)
+{
+    if (MouseMoveAwayHook* const previous = std::exchange(gMouseMoveAwayHook, nullptr))
+        previous->MouseMovedAway(&context);
 }
 
 int CFrame::getMouseButtons()

@@ -16,8 +16,8 @@ public:
     virtual void ShowHandCursor(int cursorId, bool registerHover);
 };
 
-/// [ui] The hover client of the frame that is handling input on this thread. Between events the frame keeps it
-/// (`CFrame::getHoverClient`), so that one editor never calls into the views of another.
+/// [ui] The hover client of the frame that is handling input on this thread. Between events the frame keeps it, so
+/// that one editor never calls into the views of another.
 extern constinit thread_local MouseMoveAwayHook* gMouseMoveAwayHook;
 
 } // namespace VSTGUI

@@ -56,6 +56,8 @@ public:
     /// A press, the steps, and a release at the last position. Steps that no loop asks for follow as plain events.
     void Drag(CPoint from, std::vector<Step> steps, int buttons = VSTGUI::kLButton);
     void Move(CPoint where, int buttons = 0);
+    /// The pointer leaves the child window, as the window system tells of it.
+    void Leave() { Send(platform::MouseEvent::kLeave); }
     /// True when a view used it.
     bool Wheel(CPoint where, float distance, int modifiers = 0);
     /// Keys only arrive while the child has the keyboard. '\b' is Backspace, '\n' Enter and '\x1b' Escape.

@@ -184,6 +184,10 @@ TEST_F(Panel, AHoveredHandleCoversItsWholeSquare)
                 EXPECT_EQ(window.ColorAt({x + dx, y + dy}) == kWhiteCColor, inside) << dx << ", " << dy;
             }
         }
+
+        window.Leave();
+        Idle();
+        EXPECT_NE(window.ColorAt({x, y}), kWhiteCColor) << "the pointer has left the window";
     }
 }
 

@@ -35,6 +35,10 @@ constexpr ScreenArea kABButton{138, 7, 42, 18};
 constexpr int kGraphX = 250;
 constexpr int kGraphY = 150;
 constexpr int kDrawHeight = 40;
+constexpr ScreenArea kGraph{32, 35, 472, 228};
+/// Beyond the editor's corner, where the pointer is over no editor.
+constexpr int kOutsideX = kFrontWidth + 5;
+constexpr int kOutsideY = kFrontHeight + 5;
 constexpr ScreenArea kTrimLeftKnob{428, 302, 67, 41};
 constexpr ScreenArea kFlipArea{390, 0, 210, 25};
 /// On the back, below the about text, and the quality menu with the place of its lowest entry once it is open.
@@ -292,6 +296,64 @@ TEST_F(Editor, AQualityChosenOnTheBackIsTakenUp)
     Pointer(editor, ClickAt(kMinimumQuality));
     EXPECT_TRUE(m_desktop.WaitUntil([&] { return editor.plugin.Text(effGetParamDisplay, rating) == "Minimum"; }));
     EXPECT_TRUE(m_desktop.WaitUntil([&] { return editor.plugin.Record().initialDelay < latencyBefore; }));
+}
+
+TEST_F(Editor, OpeningAndClosingChangesNoParameterAndTellsTheHostOfNoEdit)
+{
+    for (const float midSide : {0.0f, 1.0f}) { // the right channel, and the side
+        SCOPED_TRACE(midSide);
+        Instance& instance = *m_instances.emplace_back(std::make_unique<Instance>(m_library));
+        Plugin& plugin = instance.plugin;
+        // As a project is loaded: its values, and then its program, which leaves nothing to undo.
+        plugin.Set("M/S Mode", midSide);
+        plugin.Set("Control Channel", 1);
+        plugin.Dispatch(effSetProgram, 0, 0);
+        plugin.TakeEditsTold();
+
+        {
+            host::ParentWindow parent("host", 0, 0, kFrontWidth, kFrontHeight);
+            ASSERT_TRUE(plugin.Dispatch(effEditOpen, 0, 0, parent.Handle()));
+            for (int i = 0; i < 5; ++i) {
+                parent.HandleEvents();
+                plugin.Dispatch(effEditIdle);
+            }
+            plugin.Dispatch(effEditClose);
+        }
+        plugin.Dispatch(effIdle);
+        EXPECT_EQ(plugin.TakeEditsTold(), 0);
+        EXPECT_EQ(plugin.Get("Control Channel"), 1);
+
+        // With nothing to undo, the undo button leaves every value as it is. Bypass shows that the click has been
+        // taken.
+        std::vector<float> values;
+        for (int index = 0; index < plugin.Record().numParams; ++index)
+            values.push_back(plugin.Record().getParameter(&plugin.Record(), index));
+        instance.window = std::make_unique<EditorWindow>(plugin, 0, 0);
+        instance.area = {0, 0, kFrontWidth, kFrontHeight};
+        ASSERT_TRUE(m_desktop.WaitUntil([&] { return Pixel(instance, kBypassButton, 3) == kButtonOff; }));
+        Pointer(instance, ClickAt(kUndoButton) + " " + ClickAt(kBypassButton));
+        ASSERT_TRUE(m_desktop.WaitUntil([&] { return plugin.Get("Bypass") == 1; }));
+        values[plugin.ParameterIndex("Bypass")] = 1;
+        for (int index = 0; index < plugin.Record().numParams; ++index)
+            EXPECT_EQ(plugin.Record().getParameter(&plugin.Record(), index), values[index]) << index;
+        instance.window.reset();
+    }
+}
+
+TEST_F(Editor, TheHoverEndsWhenThePointerLeavesTheWindow)
+{
+    Instance& editor = Open();
+    Pointer(editor, "mousemove " + std::to_string(kOutsideX) + " " + std::to_string(kOutsideY));
+    const ScreenArea graph = On(editor, kGraph);
+    const Screenshot resting = m_desktop.Capture(graph);
+
+    // The read-out, the lit handle and the guide's range name.
+    Pointer(editor, "mousemove " + Centre(kGraph));
+    ASSERT_TRUE(m_desktop.WaitUntil([&] { return Difference(m_desktop.Capture(graph), resting) > 0; }));
+    m_desktop.SaveForReview(editor.area, "hover");
+
+    Pointer(editor, "mousemove " + std::to_string(kOutsideX) + " " + std::to_string(kOutsideY));
+    EXPECT_TRUE(m_desktop.WaitUntil([&] { return Difference(m_desktop.Capture(graph), resting) == 0; }));
 }
 
 TEST_F(Editor, TwoEditorsSideBySideKeepToTheirOwnEffects)

@@ -70,6 +70,28 @@ TEST_F(Hover, TheLastClaimantHearsOnceThatThePointerHasGone)
     }
 }
 
+TEST_F(Hover, LeavingTheWindowEndsTheHoverAsAMoveOntoNothingWould)
+{
+    const struct {
+        const char* path; ///< Places in `places`, in order, before the pointer leaves.
+        int aAway;
+    } walks[] = {{"a", 1}, {"A", 1}, {"a_", 1}, {"n", 0}, {"ba", 1}};
+    for (const auto& walk : walks) {
+        SCOPED_TRACE(walk.path);
+        window.Move(places.at('_'));
+        a->movedAway = b->movedAway = 0;
+        for (const char* place = walk.path; *place; ++place)
+            window.Move(places.at(*place));
+
+        window.Leave();
+        window.Leave();
+
+        EXPECT_EQ(a->movedAway, walk.aAway);
+        EXPECT_EQ(b->movedAway, walk.path[0] == 'b' ? 1 : 0);
+        EXPECT_EQ(n->movedAway, 0);
+    }
+}
+
 TEST_F(Hover, TheCursorIsTheArrowUnlessTheViewUnderThePointerSaysOtherwise)
 {
     for (const char place : {'a', '_', 'n', '_', 'b'}) {

@@ -99,6 +99,7 @@ intptr_t Plugin::Answer(AEffect* effect, int32_t opcode, int32_t, intptr_t, void
     static VstTimeInfo stopped{};
     static VstTimeInfo playing{{}, {}, kVstTransportPlaying};
 
+    auto* const plugin = static_cast<Plugin*>(effect ? std::atomic_ref(effect->user).load() : nullptr);
     switch (opcode) {
     case audioMasterVersion:
         return kVstVersion;
@@ -106,10 +107,14 @@ intptr_t Plugin::Answer(AEffect* effect, int32_t opcode, int32_t, intptr_t, void
         return tNameOfNewEffectsHost ? CopyName(tNameOfNewEffectsHost->vendor, ptr) : 0;
     case audioMasterGetProductString:
         return tNameOfNewEffectsHost ? CopyName(tNameOfNewEffectsHost->product, ptr) : 0;
-    case audioMasterGetTime: {
-        const auto* plugin = static_cast<Plugin*>(effect ? std::atomic_ref(effect->user).load() : nullptr);
+    case audioMasterGetTime:
         return reinterpret_cast<intptr_t>(plugin && plugin->m_playing ? &playing : &stopped);
-    }
+    case audioMasterAutomate:
+    case audioMasterBeginEdit:
+    case audioMasterEndEdit:
+        if (plugin)
+            ++plugin->m_editsTold;
+        return 0;
     case audioMasterCanDo:
         return std::strcmp(static_cast<const char*>(ptr), "acceptIOChanges") == 0;
     case audioMasterIOChanged:

@@ -50,6 +50,9 @@ public:
     /// [any] What the effect is told about the transport; it starts out stopped.
     void SetPlaying(bool playing) { m_playing = playing; }
 
+    /// [any] How often the effect has told of an edit, by automation or by its start or end, since the last call.
+    int TakeEditsTold() { return m_editsTold.exchange(0); }
+
     /// [audio] Processes one block in place.
     void Process(float* left, float* right, int frames);
 
@@ -62,6 +65,7 @@ private:
 
     AEffect* m_effect = nullptr;
     std::atomic<bool> m_playing{false};
+    std::atomic<int> m_editsTold{0};
 };
 
 } // namespace host

@@ -18,7 +18,8 @@ constexpr uint32_t kDoubleClickMs = 400;
 /// Pixels in one request, well below the size that every server accepts.
 constexpr int kStripPixels = 32768;
 constexpr uint32_t kEvents = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_BUTTON_PRESS |
-                             XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION;
+                             XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
+                             XCB_EVENT_MASK_LEAVE_WINDOW;
 /// Only while capturing; otherwise keys must go on to the host.
 constexpr uint32_t kKeyboardEvents =
     XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_FOCUS_CHANGE;
@@ -80,8 +81,8 @@ std::optional<xcb_visualid_t> FindVisual(xcb_connection_t* connection, xcb_windo
 class X11Window final : public Window {
 public:
     X11Window(const WindowOptions& options, std::weak_ptr<WindowListener> listener)
-        : m_listener(std::move(listener)), m_width(options.width), m_strip(std::max(kStripPixels, options.width)),
-          m_connection(xcb_connect(nullptr, nullptr))
+        : m_listener(std::move(listener)), m_width(options.width), m_height(options.height),
+          m_strip(std::max(kStripPixels, options.width)), m_connection(xcb_connect(nullptr, nullptr))
     {
         if (!xcb_connection_has_error(m_connection))
             Create(static_cast<xcb_window_t>(reinterpret_cast<uintptr_t>(options.parent)), options.height);
@@ -212,6 +213,11 @@ private:
             m_window = window;
     }
 
+    bool IsOutside(const Pointer& pointer) const
+    {
+        return pointer.x < 0 || pointer.y < 0 || pointer.x >= m_width || pointer.y >= m_height;
+    }
+
     xcb_window_t Focus()
     {
         const auto reply =
@@ -241,10 +247,21 @@ private:
         }
         case XCB_BUTTON_PRESS:
         case XCB_BUTTON_RELEASE:
-            if (const auto mouse =
-                    TranslateButton(reinterpret_cast<const xcb_button_press_event_t&>(event), type == XCB_BUTTON_PRESS))
+            if (const auto mouse = TranslateButton(reinterpret_cast<const xcb_button_press_event_t&>(event),
+                                                   type == XCB_BUTTON_PRESS)) {
                 listener.OnMouse(*mouse);
+                if (mouse->kind == MouseEvent::kRelease && IsOutside(mouse->pointer))
+                    listener.OnMouse({.kind = MouseEvent::kLeave, .pointer = mouse->pointer, .timeMs = mouse->timeMs});
+            }
             break;
+        case XCB_LEAVE_NOTIFY: {
+            // While a button is held the window keeps the pointer, and the release tells where it went.
+            const auto& leave = reinterpret_cast<const xcb_leave_notify_event_t&>(event);
+            const Pointer pointer{leave.event_x, leave.event_y, ButtonsOf(leave.state)};
+            if (leave.detail != XCB_NOTIFY_DETAIL_INFERIOR && !(pointer.buttons & kMouseButtons))
+                listener.OnMouse({.kind = MouseEvent::kLeave, .pointer = pointer, .timeMs = leave.time});
+            break;
+        }
         case XCB_KEY_PRESS:
             if (const auto key = TranslateKey(m_connection, reinterpret_cast<const xcb_key_press_event_t&>(event)))
                 listener.OnKey(*key);
@@ -261,6 +278,7 @@ private:
 
     const std::weak_ptr<WindowListener> m_listener;
     const int m_width;
+    const int m_height;
     std::vector<uint32_t> m_strip;
     xcb_connection_t* m_connection;
     xcb_window_t m_window = XCB_NONE;

@@ -312,6 +312,12 @@ private:
         case WM_SETCURSOR: // The default handling would put the arrow back.
             SetCursor(m_cursorId);
             return TRUE;
+        case WM_MOUSELEAVE:
+            m_trackingLeave = false;
+            // It may have waited behind a drag, which keeps the pointer and may have brought it back.
+            if (GetCapture() != handle)
+                NoteWhetherPointerLeft(listener, handle);
+            return 0;
         case WM_GETDLGCODE:
             if (!m_capturing)
                 break;
@@ -329,18 +335,40 @@ private:
         return std::nullopt;
     }
 
-    static std::optional<LRESULT> HandleMouse(WindowListener& listener, HWND handle, const MouseEvent& event)
+    std::optional<LRESULT> HandleMouse(WindowListener& listener, HWND handle, const MouseEvent& event)
     {
         // The capture brings us the moves and the release outside the window.
-        if (event.kind == MouseEvent::kPress)
+        bool released = false;
+        if (event.kind == MouseEvent::kPress) {
             SetCapture(handle);
-        else if (!(event.pointer.buttons & kMouseButtons) && GetCapture() == handle)
+        } else if (!(event.pointer.buttons & kMouseButtons) && GetCapture() == handle) {
             ReleaseCapture();
+            released = true;
+        }
 
         // The default handling passes the wheel on to the host.
-        if (!listener.OnMouse(event) && event.kind == MouseEvent::kWheel)
+        const bool used = listener.OnMouse(event);
+        if (released || (event.kind == MouseEvent::kMove && !m_trackingLeave && GetCapture() != handle))
+            NoteWhetherPointerLeft(listener, handle);
+        if (!used && event.kind == MouseEvent::kWheel)
             return std::nullopt;
         return 0;
+    }
+
+    /// The system tells of the pointer's leaving only once it has been asked to, and only once each time.
+    void NoteWhetherPointerLeft(WindowListener& listener, HWND handle)
+    {
+        if (!Exists()) // the event may have closed it
+            return;
+        const Pointer pointer = QueryPointer();
+        RECT client{};
+        GetClientRect(handle, &client);
+        if (!PtInRect(&client, POINT{pointer.x, pointer.y})) {
+            listener.OnMouse({.kind = MouseEvent::kLeave, .pointer = pointer});
+            return;
+        }
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, handle, 0};
+        m_trackingLeave = TrackMouseEvent(&track);
     }
 
     const std::weak_ptr<WindowListener> m_listener;
@@ -348,6 +376,7 @@ private:
     std::optional<WindowClassUse> m_class;
     std::atomic<HWND> m_handle{nullptr};
     std::atomic<bool> m_capturing{false};
+    bool m_trackingLeave = false;
     HWND m_previousFocus = nullptr;
     int m_cursorId = kCursorArrow;
 };
