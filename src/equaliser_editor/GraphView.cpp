@@ -1,5 +1,6 @@
 #include "equaliser_editor/GraphView.h"
 
+#include "displays/FreqGraphs.h"
 #include "displays/GraphScales.h"
 #include "equaliser/Parameters.h"
 
@@ -15,14 +16,14 @@ ValueRange Sanitised(float a, float b, ValueRange limits, float narrowest)
 
 FreqView FreqViewFromParams(float minParam, float maxParam)
 {
-    const auto [low, high] = Sanitised(GraphXToFreq(minParam), GraphXToFreq(maxParam),
-                                       {kGraphLowestFreq, kGraphHighestFreq}, kNarrowestFreqView);
+    const auto [low, high] =
+        Sanitised(GraphXToFreq(minParam), GraphXToFreq(maxParam), {gMinFreq, gMaxFreq}, CFreqGraph::kMinFreqSpan);
     return {low, high};
 }
 
 DbView DbViewFromParams(float minParam, float maxParam)
 {
-    const auto [bottom, top] = Sanitised(ValueToGainDb(minParam), ValueToGainDb(maxParam),
-                                         {kGraphLowestDb, kGraphHighestDb}, kNarrowestDbView);
+    const auto [bottom, top] =
+        Sanitised(ValueToGainDb(minParam), ValueToGainDb(maxParam), {gMinGainDb, gMaxGainDb}, CFreqGraph::kMinDbSpan);
     return {bottom, top};
 }

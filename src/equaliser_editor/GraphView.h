@@ -18,16 +18,8 @@ struct DbView {
     bool operator==(const DbView&) const = default;
 };
 
-// The graph's limits are those of the parameters' own scales.
-constexpr float kGraphLowestFreq = 10.0f;
-constexpr float kGraphHighestFreq = 30000.0f;
-constexpr float kGraphLowestDb = -20.0f;
-constexpr float kGraphHighestDb = 20.0f;
-/// The graph's own drags keep at least this much in view.
-constexpr float kNarrowestFreqView = 10.0f;
-constexpr float kNarrowestDbView = 5.0f;
-
-/// The view of "Graph Min Freq" and "Graph Max Freq". Values outside 0..1, a pair in the wrong order, a range too
+/// The view of "Graph Min Freq" and "Graph Max Freq", within the scales of the parameters and at least as wide as the
+/// graph's own drags leave it. Values outside 0..1, a pair in the wrong order, a range too
 /// narrow to draw or a NaN still give a view within the limits, so no caller ever divides by a width of 0.
 FreqView FreqViewFromParams(float minParam, float maxParam);
 /// The same for "Graph Min Db" and "Graph Max Db".
