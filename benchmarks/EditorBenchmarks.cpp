@@ -10,6 +10,7 @@
 #include "tests/common/FakeHost.h"
 #include "tests/common/FakePlatform.h"
 #include "tests/common/FakeWindow.h"
+#include "tests/common/ViewAt.h"
 #include "tests/dsp/Reference.h"
 
 #include <benchmark/benchmark.h>
@@ -94,8 +95,8 @@ void EditorRedraw(benchmark::State& state)
 {
     const int rating = static_cast<int>(state.range(0));
     OpenEditor rig(rating);
-    ZIL2CompositeGraph* graph = rig.Editor().GetGraph();
-    CLevelMeter* meter = rig.Editor().GetLevelMeter();
+    ZIL2CompositeGraph* graph = ViewAt<ZIL2CompositeGraph>(rig.Editor().getFrame(), gGraphRect.topLeft());
+    CLevelMeter* meter = ViewAt<CLevelMeter>(rig.Editor().getFrame(), gLevelMeterRect.topLeft());
     if (!graph || !meter || rig.Rating() != rating) {
         state.SkipWithError("the editor shows no graph or meter, or another rating");
         return;

@@ -260,44 +260,6 @@ void ZIL2Editor::InnerZeroControlPtrs()
     m_pFillButton = nullptr;
 }
 
-CControl* ZIL2Editor::GetFrontControl(EFrontControl which) const
-{
-    switch (which) {
-    case kResetButton:
-        return m_pResetButton;
-    case kBandTypeMenu:
-        return m_pBandTypeMenu;
-    case kChannelsButton:
-        return m_pChannelsButton;
-    case kLeftButton:
-        return m_pLeftButton;
-    case kRightButton:
-        return m_pRightButton;
-    case kLinkButton:
-        return m_pLinkButton;
-    case kHpfButton:
-        return m_pHpfButton;
-    case kHpfFreqDrag:
-        return m_pHpfFreqDrag;
-    case kLpfButton:
-        return m_pLpfButton;
-    case kLpfFreqDrag:
-        return m_pLpfFreqDrag;
-    case kColorsButton:
-        return m_pColorsButton;
-    case kColorPicker:
-        return m_pColorPicker;
-    case kResetColorsButton:
-        return m_pResetColorsButton;
-    case kFillButton:
-        return m_pFillButton;
-    default:
-        break;
-    }
-    const int slot = which - kFirstColorSlotButton;
-    return slot >= 0 && slot < kNumColourSettings ? m_pColorSlotButtons[slot] : nullptr;
-}
-
 void ZIL2Editor::MarkCurvesStale()
 {
     m_bCurvesStalePending = true;

@@ -25,26 +25,6 @@ constexpr CRect gLevelMeterRect(504, 35, 547, 263);
 /// Calls are [ui] unless marked otherwise.
 class ZIL2Editor final : public FlipEditor, public EqualiserEditorLink {
 public:
-    /// The controls that the editor drives itself, besides the graph and the meter.
-    enum EFrontControl {
-        kResetButton,
-        kBandTypeMenu,
-        kChannelsButton,
-        kLeftButton,
-        kRightButton,
-        kLinkButton,
-        kHpfButton,
-        kHpfFreqDrag,
-        kLpfButton,
-        kLpfFreqDrag,
-        kColorsButton,
-        kColorPicker,
-        kResetColorsButton,
-        kFillButton,
-        kFirstColorSlotButton, ///< one for each colour setting follows
-        kNumFrontControls = kFirstColorSlotButton + kNumColourSettings
-    };
-
     explicit ZIL2Editor(AZIL2& owner);
     ~ZIL2Editor() override;
 
@@ -78,13 +58,6 @@ public:
     /// Recomputes the handles and both curves. While the kernels being shown are out of date, the graph's curves stay
     /// stale, and the next drawing tries again.
     void CacheFilterGraph();
-
-    // The panel as built; each is null while it isn't shown
-
-    ZIL2CompositeGraph* GetGraph() const { return m_pGraph; }
-    CLevelMeter* GetLevelMeter() const { return m_pLevelMeter; }
-    CControl* GetFrontControl(EFrontControl which) const;
-    int GetSelectedColorSlot() const { return m_nSelectedColorSlot; }
 
 private:
     void AddFrontViewsInner() override;

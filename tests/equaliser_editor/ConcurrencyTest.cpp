@@ -21,7 +21,7 @@ using Concurrency = EqualiserEditorTest;
 
 TEST_F(Concurrency, TheAudioThreadSkipsTheMeterWhileTheEditorHoldsItsLock)
 {
-    const CLevelMeter* meter = editor.GetLevelMeter();
+    const CLevelMeter* meter = Meter();
     ASSERT_NE(meter, nullptr);
     // Blocks of a 1 kHz sine, more than the latency.
     ASSERT_GT(PlaySine(1000, 0.5f, 40), 0.4f) << "past the filters' latency";
@@ -81,6 +81,6 @@ TEST_F(Concurrency, AudioAndAutomationGoOnWhileThePanelIsBuiltAgain)
     automation.join();
 
     Idle();
-    ASSERT_NE(editor.GetLevelMeter(), nullptr);
+    ASSERT_NE(Meter(), nullptr);
     Close();
 }

@@ -174,7 +174,7 @@ TEST_F(Editing, ResetEndsAtTheDefaultsWhateverTheControlMode)
         Automate(kHpf1, 1);
         Idle();
 
-        Click(Front(ZIL2Editor::kResetButton));
+        Click(Front(FrontPanel::kResetButton));
 
         const OAEffectProgram& defaults = *effect->GetDefaultProgramRecord();
         for (int index = 0; index <= kMidSideMode; ++index) {
@@ -208,16 +208,16 @@ TEST_F(Editing, ChoosingOneChannelSeparatesTheChannels)
 {
     const struct {
         const char* name;
-        Control button;
+        CPoint button;
         EControlMode mode;
         int channel;
     } presses[] = {
-        {"L while together", ZIL2Editor::kLeftButton, kControlSeperate, 0},
-        {"R", ZIL2Editor::kRightButton, kControlSeperate, 1},
-        {"R again, which turns it off", ZIL2Editor::kRightButton, kControlSeperate, 0},
-        {"L + R", ZIL2Editor::kChannelsButton, kControlSnap, 0},
-        {"Link", ZIL2Editor::kLinkButton, kControlLinked, 0},
-        {"Link again", ZIL2Editor::kLinkButton, kControlSeperate, 0},
+        {"L while together", FrontPanel::kLeftButton, kControlSeperate, 0},
+        {"R", FrontPanel::kRightButton, kControlSeperate, 1},
+        {"R again, which turns it off", FrontPanel::kRightButton, kControlSeperate, 0},
+        {"L + R", FrontPanel::kChannelsButton, kControlSnap, 0},
+        {"Link", FrontPanel::kLinkButton, kControlLinked, 0},
+        {"Link again", FrontPanel::kLinkButton, kControlSeperate, 0},
     };
     for (const auto& press : presses) {
         Click(Front(press.button));
@@ -225,7 +225,7 @@ TEST_F(Editing, ChoosingOneChannelSeparatesTheChannels)
         EXPECT_EQ(effect->GetControlMode(), press.mode) << press.name;
         EXPECT_EQ(editor.GetControlChannel(), press.channel) << press.name;
         const bool leftLit = press.channel == 0 && editor.IsDisplayingLeftRight();
-        EXPECT_EQ(Front(ZIL2Editor::kLeftButton)->getValue(), leftLit ? 1 : 0) << press.name;
+        EXPECT_EQ(Front(FrontPanel::kLeftButton)->getValue(), leftLit ? 1 : 0) << press.name;
     }
 }
 
@@ -234,18 +234,18 @@ TEST_F(Editing, TheFilterControlsSetTheControlChannelsFilter)
     Automate(kControlMode, ControlModeValue(kControlSeperate));
     Automate(kControlChannel, 1);
     Idle();
-    Click(Front(ZIL2Editor::kHpfButton));
+    Click(Front(FrontPanel::kHpfButton));
     EXPECT_EQ(effect->getParameter(kHpf1), 1);
     EXPECT_EQ(effect->getParameter(kHpf0), 0);
 
     Automate(kControlMode, ControlModeValue(kControlSnap));
-    Click(Front(ZIL2Editor::kLpfButton));
+    Click(Front(FrontPanel::kLpfButton));
     EXPECT_EQ(effect->getParameter(kLpf0), 1) << "mirrored";
     EXPECT_EQ(effect->getParameter(kLpf1), 1);
 
     Automate(kHpf1Freq, FreqToGraphX(1000));
     Idle();
-    EXPECT_NEAR(Front(ZIL2Editor::kHpfFreqDrag)->getValue(), 1000, 0.5);
+    EXPECT_NEAR(Front(FrontPanel::kHpfFreqDrag)->getValue(), 1000, 0.5);
 }
 
 TEST_F(Editing, AnyViewThatTheHostSetsIsShownWithinTheLimits)
@@ -312,10 +312,10 @@ TEST_F(Editing, AGraphBuiltAfterAZoomWasUndoneDragsOnItsOwnAxis)
          }},
         {"colours edited",
          [&](const std::function<void()>& change) {
-             Click(Front(ZIL2Editor::kColorsButton));
+             Click(Front(FrontPanel::kColorsButton));
              Idle();
              change();
-             Click(Front(ZIL2Editor::kColorsButton));
+             Click(Front(FrontPanel::kColorsButton));
          }},
     };
     constexpr int kBand = 8;

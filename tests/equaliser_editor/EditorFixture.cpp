@@ -73,14 +73,14 @@ void EqualiserEditorTest::SetGains(float leftDb, float rightDb)
 
 ZIL2CompositeGraph& EqualiserEditorTest::Graph()
 {
-    ZIL2CompositeGraph* graph = editor.GetGraph();
+    ZIL2CompositeGraph* graph = GraphShown();
     EXPECT_NE(graph, nullptr);
     return *graph;
 }
 
 void EqualiserEditorTest::ChooseBand(EBandType type)
 {
-    ChooseEntry(window, static_cast<COptionMenu*>(Front(ZIL2Editor::kBandTypeMenu)), type);
+    ChooseEntry(window, Front<COptionMenu>(FrontPanel::kBandTypeMenu), type);
 }
 
 int EqualiserEditorTest::ColumnOfBand(int band)

@@ -2,12 +2,14 @@
 
 // The equaliser with its editor, open in a fake window, and a fake host.
 
+#include "displays/LevelMeter.h"
 #include "equaliser/AZIL2.h"
 #include "equaliser_editor/ZIL2CompositeGraph.h"
 #include "equaliser_editor/ZIL2Editor.h"
 #include "tests/common/FakeHost.h"
 #include "tests/common/FakePlatform.h"
 #include "tests/common/FakeWindow.h"
+#include "tests/common/ViewAt.h"
 #include "tests/common/WindowTest.h"
 
 #include <gtest/gtest.h>
@@ -29,10 +31,31 @@ inline int ColumnOf(double hz, int width)
     return static_cast<int>(std::log(hz / 10) / std::log(3000.0) * width);
 }
 
+/// Points inside the controls that the editor drives itself, by the panel's layout.
+namespace FrontPanel {
+constexpr CPoint kResetButton(261, 16);
+constexpr CPoint kBandTypeMenu(343, 15);
+constexpr CPoint kChannelsButton(190, 279);
+constexpr CPoint kLeftButton(159, 302);
+constexpr CPoint kRightButton(222, 302); ///< Also where it lies one pixel higher, for mid/side.
+constexpr CPoint kLinkButton(190, 324);
+constexpr CPoint kHpfButton(273, 320);
+constexpr CPoint kHpfFreqDrag(271, 285);
+constexpr CPoint kLpfButton(331, 320);
+constexpr CPoint kColorsButton(108, 285);
+// While the colours are edited
+constexpr CPoint kColorPicker(404, 149);
+constexpr CPoint kFillButton(163, 212);
+constexpr CPoint kResetColorsButton(163, 232);
+constexpr CPoint ColorSlotButton(int slot)
+{
+    return {163, 52 + 20 * slot};
+}
+} // namespace FrontPanel
+
 class EqualiserEditorTest : public testing::Test {
 protected:
     using Step = FakeWindow::Step;
-    using Control = ZIL2Editor::EFrontControl;
 
     /// More than the editor's idle interval, whichever it is.
     static constexpr uint32_t kIdleStepMs = 120;
@@ -58,7 +81,15 @@ protected:
     void SetGains(float leftDb, float rightDb);
 
     ZIL2CompositeGraph& Graph();
-    CControl* Front(Control which) { return editor.GetFrontControl(which); }
+    /// Null while the colours are edited.
+    ZIL2CompositeGraph* GraphShown() { return ViewAt<ZIL2CompositeGraph>(editor.getFrame(), CentreOf(gGraphRect)); }
+    CLevelMeter* Meter() { return ViewAt<CLevelMeter>(editor.getFrame(), CentreOf(gLevelMeterRect)); }
+    /// The topmost view at `where`, if it is a `View`.
+    template <class View = CControl>
+    View* Front(CPoint where)
+    {
+        return ViewAt<View>(editor.getFrame(), where);
+    }
     void Click(const CControl* control) { ::Click(window, control); }
     void ChooseBand(EBandType type);
 

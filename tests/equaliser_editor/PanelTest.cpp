@@ -58,12 +58,12 @@ TEST_F(Panel, ShowsTheGraphAndTheMeterWithTheirSettings)
     EXPECT_TRUE(graph.GetUseSpectrumDbRange());
     EXPECT_FALSE(graph.GetShowPeakLines());
     EXPECT_EQ(graph.GetDbStripHitWidth(), 10);
-    ASSERT_NE(editor.GetLevelMeter(), nullptr);
-    EXPECT_EQ(editor.GetLevelMeter()->getViewSize(), gLevelMeterRect);
-    EXPECT_FALSE(editor.GetLevelMeter()->GetDbDragEnabled());
-    EXPECT_FALSE(editor.GetLevelMeter()->IsMidSide());
-    EXPECT_EQ(Front(ZIL2Editor::kRightButton)->getViewSize().top, 294);
-    EXPECT_EQ(Front(ZIL2Editor::kColorPicker), nullptr);
+    ASSERT_NE(Meter(), nullptr);
+    EXPECT_EQ(Meter()->getViewSize(), gLevelMeterRect);
+    EXPECT_FALSE(Meter()->GetDbDragEnabled());
+    EXPECT_FALSE(Meter()->IsMidSide());
+    EXPECT_EQ(Front(FrontPanel::kRightButton)->getViewSize().top, 294);
+    EXPECT_EQ(Front<CColorPicker>(FrontPanel::kColorPicker), nullptr);
 }
 
 TEST_F(Panel, OpeningAndClosingTheEditorChangesNoParameterAndTellsTheHostOfNoEdit)
@@ -100,8 +100,8 @@ TEST_F(Panel, MidSideIsBuiltWithItsOwnCaptionsMeterAndAnalyser)
 {
     Automate(kMidSideMode, 1);
     Idle();
-    EXPECT_EQ(Front(ZIL2Editor::kRightButton)->getViewSize().top, 293);
-    EXPECT_TRUE(editor.GetLevelMeter()->IsMidSide());
+    EXPECT_EQ(Front(FrontPanel::kRightButton)->getViewSize().top, 293);
+    EXPECT_TRUE(Meter()->IsMidSide());
     EXPECT_EQ(Graph().GetChannelMode(), kChannelModeMidSide);
     DrawCurve();
     PlaySine(1000, 0.3f);
@@ -110,48 +110,47 @@ TEST_F(Panel, MidSideIsBuiltWithItsOwnCaptionsMeterAndAnalyser)
 
     Automate(kMidSideMode, 0);
     Idle();
-    EXPECT_EQ(Front(ZIL2Editor::kRightButton)->getViewSize().top, 294);
-    EXPECT_FALSE(editor.GetLevelMeter()->IsMidSide());
+    EXPECT_EQ(Front(FrontPanel::kRightButton)->getViewSize().top, 294);
+    EXPECT_FALSE(Meter()->IsMidSide());
     EXPECT_EQ(Graph().GetChannelMode(), kChannelModeLeftAndRight);
 }
 
 TEST_F(Panel, TheColourEditorTakesTheGraphsPlaceUntilColoursAreSwitchedOff)
 {
-    Click(Front(ZIL2Editor::kColorsButton));
+    Click(Front(FrontPanel::kColorsButton));
     Idle();
-    EXPECT_EQ(editor.GetGraph(), nullptr);
-    ASSERT_NE(Front(ZIL2Editor::kColorPicker), nullptr);
-    EXPECT_EQ(Front(ZIL2Editor::kFirstColorSlotButton)->getViewSize(), CRect(62, 45, 264, 60));
+    EXPECT_EQ(GraphShown(), nullptr);
+    ASSERT_NE(Front<CColorPicker>(FrontPanel::kColorPicker), nullptr);
+    EXPECT_EQ(Front(FrontPanel::ColorSlotButton(0))->getViewSize(), CRect(62, 45, 264, 60));
 
-    const auto slot = static_cast<Control>(ZIL2Editor::kFirstColorSlotButton + 3); // "Level Meter 1"
+    const CPoint slot = FrontPanel::ColorSlotButton(3); // "Level Meter 1"
     Click(Front(slot));
     Idle();
-    EXPECT_EQ(editor.GetSelectedColorSlot(), 3);
-    EXPECT_EQ(static_cast<CTextButton*>(Front(slot))->GetLabel().getBackColor(), kGreyCColor);
+    EXPECT_EQ(Front<CTextButton>(slot)->GetLabel().getBackColor(), kGreyCColor);
     const float before = effect->GetPersistantParam(kColourLevelMeter1);
     window.Click(gColorPickerRect.topLeft() + CPoint(150, 200));
     Idle();
     const float picked = effect->GetPersistantParam(kColourLevelMeter1);
     EXPECT_NE(picked, before);
-    EXPECT_EQ(Front(ZIL2Editor::kColorPicker)->getValue(), picked);
+    EXPECT_EQ(Front<CColorPicker>(FrontPanel::kColorPicker)->getValue(), picked);
 
     const bool fill = effect->IsPersistantParamOn(kGraphFill);
-    Click(Front(ZIL2Editor::kFillButton));
+    Click(Front(FrontPanel::kFillButton));
     Idle();
     EXPECT_NE(effect->IsPersistantParamOn(kGraphFill), fill);
-    EXPECT_STREQ(static_cast<CTextButton*>(Front(ZIL2Editor::kFillButton))->GetLabel().GetText(),
+    EXPECT_STREQ(Front<CTextButton>(FrontPanel::kFillButton)->GetLabel().GetText(),
                  fill ? "Switch Fill On" : "Switch Fill Off");
     Idle(); // draws what the last one changed
     SaveForReview("colour-editor");
 
-    Click(Front(ZIL2Editor::kResetColorsButton));
+    Click(Front(FrontPanel::kResetColorsButton));
     EXPECT_EQ(effect->GetPersistantParam(kColourLevelMeter1), AZIL2::GetPersistantParamDefault(kColourLevelMeter1));
     EXPECT_NE(effect->IsPersistantParamOn(kGraphFill), fill) << "Fill keeps its setting";
 
-    Click(Front(ZIL2Editor::kColorsButton));
+    Click(Front(FrontPanel::kColorsButton));
     Idle();
-    EXPECT_NE(editor.GetGraph(), nullptr);
-    EXPECT_EQ(Front(ZIL2Editor::kColorPicker), nullptr);
+    EXPECT_NE(GraphShown(), nullptr);
+    EXPECT_EQ(Front<CColorPicker>(FrontPanel::kColorPicker), nullptr);
 }
 
 TEST_F(Panel, AHoveredHandleCoversItsWholeSquare)
@@ -311,16 +310,16 @@ TEST_F(Panel, WithWysiwygAShapedCurveIsTheResponseMeasuredFromTheAudio)
 TEST_F(Panel, ASineShowsAtItsFrequencyOnTheAnalyserAndAtItsLevelOnTheMeter)
 {
     PlaySine(1000, 0.5f);
-    ASSERT_NE(editor.GetLevelMeter(), nullptr);
-    EXPECT_NEAR(editor.GetLevelMeter()->GetFeed().BlockPeak(0), 0.5f, 0.01f);
-    EXPECT_NEAR(editor.GetLevelMeter()->GetFeed().BlockPeak(1), 0.5f, 0.01f);
+    ASSERT_NE(Meter(), nullptr);
+    EXPECT_NEAR(Meter()->GetFeed().BlockPeak(0), 0.5f, 0.01f);
+    EXPECT_NEAR(Meter()->GetFeed().BlockPeak(1), 0.5f, 0.01f);
     Idle();
     const int column = ColumnOf(1000, kResponseColumns);
     for (int channel = 0; channel < 2; ++channel) {
         const std::span<const float> curve = Graph().GetValues(channel);
         const auto strongest = std::max_element(curve.begin(), curve.end()) - curve.begin();
         EXPECT_NEAR(strongest, column, 1) << "channel " << channel;
-        EXPECT_NEAR(editor.GetLevelMeter()->GetBar(channel, CLevelMeter::kMainBar).hold, 0.5f, 0.01f);
+        EXPECT_NEAR(Meter()->GetBar(channel, CLevelMeter::kMainBar).hold, 0.5f, 0.01f);
     }
     Close();
     PlaySine(1000, 0.5f, 2); // nothing to feed
@@ -373,9 +372,9 @@ TEST_F(Panel, PicturesOfThePanel)
     IdleUntilSettled();
     SaveForReview("front-chromatic-bands");
 
-    Click(Front(ZIL2Editor::kBandTypeMenu));
+    Click(Front(FrontPanel::kBandTypeMenu));
     Idle();
-    EXPECT_TRUE(static_cast<COptionMenu*>(Front(ZIL2Editor::kBandTypeMenu))->isListOpen());
+    EXPECT_TRUE(Front<COptionMenu>(FrontPanel::kBandTypeMenu)->isListOpen());
     SaveForReview("band-menu");
 }
 
@@ -390,7 +389,7 @@ TEST_F(Panel, RedrawingTheGraphAndTheMeterAllocatesNothing)
         PlaySine(1000, 0.5f, 4);
         Graph().SetBackgroundDirty(true);
         Graph().MarkCurvesStale();
-        editor.GetLevelMeter()->setDirty(true);
+        Meter()->setDirty(true);
         const AllocationCounter allocations;
         editor.getFrame()->idle();
         EXPECT_EQ(allocations.Count(), 0);
