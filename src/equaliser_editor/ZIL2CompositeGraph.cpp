@@ -138,10 +138,9 @@ void ZIL2CompositeGraph::mouseMove(CDrawContext* context, CPoint& where, int but
     });
 }
 
-void ZIL2CompositeGraph::MouseMovedAway(CDrawContext* context)
+void ZIL2CompositeGraph::MouseLeftWindow(CDrawContext*)
 {
     HoverBand(-1);
-    CCompositeGraph::MouseMovedAway(context);
 }
 
 void ZIL2CompositeGraph::HoverBand(int band)

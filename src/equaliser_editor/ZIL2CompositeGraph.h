@@ -36,13 +36,15 @@ public:
     const HandleLayout& GetHandles() const { return m_handles; }
     /// The band whose handle lies nearest to frame column `x`.
     int GetNearestHandle(int x) const { return ::GetNearestHandle(m_handles.positions, x); }
-    /// The band nearest to the pointer, -1 while the pointer is not over the graph.
+    /// The band last nearest to the pointer; -1 before the pointer has been over the graph, or once it has left the
+    /// editor's window.
     int GetHoveredBand() const { return m_nHoveredBand; }
 
     void mouse(CDrawContext* context, CPoint& where, int buttons) override;
     void mouseMove(CDrawContext* context, CPoint& where, int buttons) override;
-    /// The handle nearest the pointer is lit only while the pointer is over the graph.
-    void MouseMovedAway(CDrawContext* context) override;
+    /// The last handle the pointer was near stays lit while the pointer is elsewhere on the panel, and goes out when
+    /// the pointer leaves the window.
+    void MouseLeftWindow(CDrawContext* context) override;
 
 protected:
     void DoOwnerDrawInner(CDrawContext* context) override;

@@ -165,12 +165,16 @@ void CFrame::handleMove(CDrawContext& context, CPoint where)
     setCursor(gCursorId);
 }
 
-/// Outside the window the pointer is over no view, so the hover ends as on a move onto the background. The cursor is
-/// another window's business by now.
+/// Outside the window the pointer is over no view, so the hover ends as on a move onto the background, and views that
+/// keep the last place the pointer was near let it go. The cursor is another window's business by now.
 void CFrame::handleLeave(CDrawContext& context)
 {
     if (MouseMoveAwayHook* const previous = std::exchange(gMouseMoveAwayHook, nullptr))
         previous->MouseMovedAway(&context);
+    for (int index = 0; index < getNbViews(); ++index) {
+        if (auto* const view = dynamic_cast<MouseMoveAwayHook*>(getView(index)))
+            view->MouseLeftWindow(&context);
+    }
 }
 
 int CFrame::getMouseButtons()

@@ -12,6 +12,9 @@ public:
 
     virtual void SetMouseMoveAwayHook();
     virtual void MouseMovedAway(CDrawContext*) {}
+    /// The pointer has left the window, wherever it was before. A view that keeps the last place the pointer was near
+    /// while the pointer is elsewhere in the window lets it go here.
+    virtual void MouseLeftWindow(CDrawContext*) {}
     /// Sets `gCursorId`, and with `registerHover` claims the role.
     virtual void ShowHandCursor(int cursorId, bool registerHover);
 };

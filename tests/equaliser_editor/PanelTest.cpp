@@ -184,6 +184,12 @@ TEST_F(Panel, AHoveredHandleCoversItsWholeSquare)
             }
         }
 
+        const CPoint background(4, 4);
+        ASSERT_EQ(Front<CView>(background), nullptr);
+        window.Move(background);
+        Idle();
+        EXPECT_EQ(window.ColorAt({x, y}), kWhiteCColor) << "the pointer is still on the panel";
+
         window.Leave();
         Idle();
         EXPECT_NE(window.ColorAt({x, y}), kWhiteCColor) << "the pointer has left the window";
