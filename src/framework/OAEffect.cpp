@@ -39,6 +39,7 @@ OAEffect::OAEffect(audioMasterCallback audioMaster, int numParams, int numABPara
 OAEffect::~OAEffect()
 {
     StopIdleThread();
+    WriteStoredSettings();
 }
 
 void OAEffect::InitProgramsAndParameters()
@@ -197,10 +198,21 @@ void OAEffect::SetPersistantParam(int index, float value)
 {
     if (!IsPersistantParam(index))
         return;
-    // Without the right to write, the setting still holds for this instance.
     const int slot = index - kPersistantParamBase;
     if (m_fPersistantParams[slot].exchange(value) != value)
-        StoreProductInt(m_pPersistantParamNames[slot], TruncateToInt(value * kPersistantParamScale));
+        m_bPersistantParamUnwritten[slot] = true;
+}
+
+// Without the right to write, a setting still holds for this instance.
+void OAEffect::WriteStoredSettings()
+{
+    const LockHolder hold(&m_storageLock);
+    for (int slot = 0; slot < m_nNumPersistantParams; ++slot) {
+        if (m_bPersistantParamUnwritten[slot].exchange(false))
+            StoreProductInt(m_pPersistantParamNames[slot],
+                            TruncateToInt(m_fPersistantParams[slot] * kPersistantParamScale));
+    }
+    WriteQualitySettings();
 }
 
 float OAEffect::GetPersistantParam(int index) const

@@ -217,11 +217,15 @@ protected:
     int m_nCurrentLatency = 0;
 
 private:
+    static constexpr int kNumQualitySettings = 6;
     struct QualityParameter;
-    static const QualityParameter kQualityParameters[];
+    static const QualityParameter kQualityParameters[kNumQualitySettings];
 
     int GetNumHostParams() const { return m_nNumParams + m_nNumABParams; }
     bool IsPersistantParam(int index) const;
+    /// [idle] Writes the stored settings that have changed since the last write. The setters leave that to idle,
+    /// because hosts may call them on their audio thread.
+    void WriteStoredSettings();
     bool StoreParameter(int index, float value);
     void AnnounceParameter(int index, float value, bool differs);
     void AnnounceChangeFromSnapshot(int index);
@@ -239,6 +243,9 @@ private:
     bool SetOfflineRender(int step);
     bool SetWysiwyg(int step);
     void ForwardQualityParameter(int index, float value);
+    bool ChooseQualityStep(int setting, int step);
+    void WriteQualitySettings();
+    void KeepNewerQualityChoice(int setting);
     void ShowQualityStep(const QualityParameter& setting, int step);
     bool IsAllowableQualityRating(int rating) const;
     void MaybeCheckForChangedLinkedQualitySetting();
@@ -262,6 +269,7 @@ private:
     std::atomic<int> m_nCurrentProgram{0};
     mutable VSTGUI::Lock m_programNameLock;
     std::array<std::atomic<float>, kMaxPersistantParams> m_fPersistantParams{};
+    std::array<std::atomic<bool>, kMaxPersistantParams> m_bPersistantParamUnwritten{};
     EditorLink* m_editorLink = nullptr;
     std::atomic<bool> m_bProcessing{false};
 
@@ -286,6 +294,12 @@ private:
     /// quality choice, since trying on every pass would bring the out-of-memory box straight back.
     std::atomic<bool> m_bRetryAwaitsResume{false};
     std::atomic<ELatencyWarning> m_nLatencyWarning{kNoLatencyWarning};
+    /// For each quality setting, the step that is still to be written to the shared storage, or 0.
+    std::array<std::atomic<int>, kNumQualitySettings> m_nQualityStepsToStore{};
+    /// For each quality setting, how many calls are choosing a step right now.
+    std::array<std::atomic<int>, kNumQualitySettings> m_nQualityChoicesUnderway{};
+    /// Keeps the writes and the linked poll in order when idle and `resume` run on two threads. Never [audio].
+    VSTGUI::Lock m_storageLock;
 
     BlockSizeLearner m_blockSizeLearner;
     std::atomic<uint32_t> m_nLastProcessTick{0};

@@ -27,6 +27,7 @@ int OAEffect::fxIdle()
     if (m_bInFxIdle.exchange(true))
         return 0;
     Guarded([&] {
+        WriteStoredSettings();
         fxIdleInner();
         if (MillisecondsSince(m_nLastIdleTick) > kTimedPassIntervalMs)
             RunTimedIdlePass();

@@ -2,6 +2,7 @@
 
 #include "framework/HostDetection.h"
 #include "framework/PersistantStorage.h"
+#include "platform/Clock.h"
 #include "support/Guarded.h"
 
 #include <algorithm>
@@ -52,7 +53,7 @@ struct OAEffect::QualityParameter {
     bool (OAEffect::*set)(int step);
 };
 
-const OAEffect::QualityParameter OAEffect::kQualityParameters[] = {
+const OAEffect::QualityParameter OAEffect::kQualityParameters[kNumQualitySettings] = {
     {&OAEffect::GetQualityRatingParamIndex, kQualityRatingSteps, "QR", &OAEffect::SetQualityRating},
     {&OAEffect::GetDitherModeParamIndex, kDitherModeSteps, "DM", &OAEffect::SetDitherMode},
     {&OAEffect::GetBitDepthParamIndex, kTwoChoiceSteps, "BD", &OAEffect::SetBitDepth},
@@ -114,15 +115,33 @@ bool OAEffect::SetWysiwyg(int step)
 
 void OAEffect::ForwardQualityParameter(int index, float value)
 {
-    for (const QualityParameter& setting : kQualityParameters) {
-        if (index != (this->*setting.index)())
+    for (int setting = 0; setting < kNumQualitySettings; ++setting) {
+        if (index != (this->*kQualityParameters[setting].index)())
             continue;
-        const int step = NormalisedToStep(value, setting.numSteps);
-        if (!(this->*setting.set)(step))
-            return;
-        if (IsQualitySettingLinked())
-            StoreProductInt(setting.storedName, step);
-        ShowQualityStep(setting, step);
+        const int step = NormalisedToStep(value, kQualityParameters[setting].numSteps);
+        if (ChooseQualityStep(setting, step))
+            ShowQualityStep(kQualityParameters[setting], step);
+    }
+}
+
+/// [any] The caller may be the audio thread, so a linked choice is written to the shared storage at the next idle.
+/// The linked poll keeps away from a setting while a choice is underway.
+bool OAEffect::ChooseQualityStep(int setting, int step)
+{
+    ++m_nQualityChoicesUnderway[setting];
+    const bool changed = (this->*kQualityParameters[setting].set)(step);
+    if (changed && IsQualitySettingLinked())
+        m_nQualityStepsToStore[setting] = step;
+    --m_nQualityChoicesUnderway[setting];
+    return changed;
+}
+
+/// [idle] Under the storage lock.
+void OAEffect::WriteQualitySettings()
+{
+    for (int setting = 0; setting < kNumQualitySettings; ++setting) {
+        if (const int step = m_nQualityStepsToStore[setting].exchange(0))
+            StoreProductInt(kQualityParameters[setting].storedName, step);
     }
 }
 
@@ -130,16 +149,35 @@ void OAEffect::MaybeCheckForChangedLinkedQualitySetting()
 {
     if (!IsQualitySettingLinked())
         return;
-    for (const QualityParameter& setting : kQualityParameters) {
+    // Our own choices go out first: otherwise the poll would read back the older values that they replace.
+    const LockHolder hold(&m_storageLock);
+    WriteStoredSettings();
+    for (int setting = 0; setting < kNumQualitySettings; ++setting) {
+        const QualityParameter& parameter = kQualityParameters[setting];
         int step = 0;
-        if (!QueryProductInt(setting.storedName, &step))
+        if (!QueryProductInt(parameter.storedName, &step))
             continue;
         // Taking an unknown rating would fall back to the default, and so differ again at the next poll.
-        if (setting.set == &OAEffect::SetQualityRating && !IsAllowableQualityRating(step))
+        if (parameter.set == &OAEffect::SetQualityRating && !IsAllowableQualityRating(step))
             continue;
-        if ((this->*setting.set)(step))
-            ShowQualityStep(setting, step);
+        // A choice made since the write is newer than anything stored.
+        if (m_nQualityStepsToStore[setting] != 0 || m_nQualityChoicesUnderway[setting] != 0)
+            continue;
+        if ((this->*parameter.set)(step))
+            ShowQualityStep(parameter, step);
+        KeepNewerQualityChoice(setting);
     }
+}
+
+/// A choice that came while the poll was taking a stored step may have been overwritten by it, and must win.
+void OAEffect::KeepNewerQualityChoice(int setting)
+{
+    // A choice takes a few instructions and calls nothing that could wait for idle.
+    while (m_nQualityChoicesUnderway[setting] != 0)
+        platform::Sleep(1);
+    const int newer = m_nQualityStepsToStore[setting];
+    if (newer != 0 && (this->*kQualityParameters[setting].set)(newer))
+        ShowQualityStep(kQualityParameters[setting], newer);
 }
 
 /// Brings the parameter, the host and the editor in line with a setting, without setting it a second time.

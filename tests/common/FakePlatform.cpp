@@ -11,12 +11,18 @@ void FakeClock::Sleep(uint32_t milliseconds)
 
 std::optional<size_t> FakeSettings::Read(const char* subkey, const char* name, std::span<std::byte> buffer)
 {
-    const std::scoped_lock lock(m_mutex);
-    const auto found = m_values.find({subkey, name});
-    if (found == m_values.end() || found->second.size() > buffer.size())
-        return std::nullopt;
-    std::memcpy(buffer.data(), found->second.data(), found->second.size());
-    return found->second.size();
+    std::optional<size_t> size;
+    {
+        const std::scoped_lock lock(m_mutex);
+        const auto found = m_values.find({subkey, name});
+        if (found != m_values.end() && found->second.size() <= buffer.size()) {
+            std::memcpy(buffer.data(), found->second.data(), found->second.size());
+            size = found->second.size();
+        }
+    }
+    if (onRead)
+        onRead(name);
+    return size;
 }
 
 bool FakeSettings::Write(const char* subkey, const char* name, Type, std::span<const std::byte> data)

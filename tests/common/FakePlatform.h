@@ -8,6 +8,7 @@
 #include "platform/Thread.h"
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -40,6 +41,8 @@ public:
     std::optional<int32_t> GetInt(const char* name, const char* subkey = kProductKey);
 
     std::atomic<bool> refusesWrites{false};
+    /// Called with the name of each value that is read, once it has been read.
+    std::function<void(const char* name)> onRead;
 
 private:
     std::mutex m_mutex;

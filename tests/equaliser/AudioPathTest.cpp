@@ -190,6 +190,15 @@ TEST_F(AudioPath, NeitherProcessingNorAutomationAllocates)
             eq->setParameter(kBypass, static_cast<float>(block / 8 % 2));
             eq->setParameter(kMidSideMode, static_cast<float>(block / 16 % 2));
             eq->setParameter(block, 0.7f);
+            // With "Quality Mode Link" on, these are stored, but not from here.
+            const int choice = block / 6 % 2;
+            if (const auto quality = static_cast<EParameter>(kQualityModeRating + block % 6);
+                quality == kQualityModeRating)
+                eq.SetRating(choice == 0 ? 10 : 20);
+            else
+                eq.Choose(quality, choice);
+            eq->setParameter(kFirstRun, static_cast<float>(choice));
+            eq->setParameter(kShowLatencyWarning, static_cast<float>(choice));
             eq->processReplacing(buffers, buffers, block % 7 == 0 ? 5000 : 100);
         }
         EXPECT_EQ(allocations.Count(), 0);

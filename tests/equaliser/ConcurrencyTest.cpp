@@ -93,6 +93,9 @@ TEST_F(Concurrency, TwoLinkedInstancesBearAudioAutomationIdleAndQualityChangesAt
         }
     }
 
+    // Each instance writes its last choices at its next idle, and the poll that follows the last write agrees.
+    for (Equaliser* instance : instances)
+        instance->Idle(fake.clock);
     for (Equaliser* instance : instances) {
         for (int index = 0; index < kNumABParams; ++index)
             (*instance)->setParameter(index, (*instance)->GetDefaultProgramRecord()->GetParam(index));

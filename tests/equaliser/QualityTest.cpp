@@ -1,6 +1,7 @@
 #include "dsp/FrequencyDataStore.h"
 #include "tests/equaliser/Equaliser.h"
 
+#include <string_view>
 #include <thread>
 
 using Quality = EqualiserTest;
@@ -122,6 +123,7 @@ TEST_F(LinkedQuality, OtherInstancesFollowUnlessTheirLinkIsOff)
     eq.Choose(kReportLatency, 0);
     eq.Choose(kOfflineRender, 1);
     eq.Choose(kWysiwyg, 1);
+    eq.Idle(fake.clock);
     for (const auto& [name, step] : {std::pair{"QR", 10}, {"DM", 4}, {"BD", 2}, {"RL", 1}, {"OFR", 2}, {"WY", 2}})
         EXPECT_EQ(fake.settings.GetInt(name), step) << name;
 
@@ -135,6 +137,50 @@ TEST_F(LinkedQuality, OtherInstancesFollowUnlessTheirLinkIsOff)
         EXPECT_EQ(follower->Latency(), 0);
     }
     EXPECT_EQ(unlinked.Latency(), 3072);
+}
+
+// A host may automate them from its audio thread, where nothing may be written.
+TEST_F(LinkedQuality, AChoiceIsStoredAtIdleAndNeverTakenBackByThePoll)
+{
+    const struct {
+        const char* name;
+        int before;
+        int after;
+    } settings[] = {{"QR", 20, 10}, {"DM", 2, 4}, {"BD", 1, 2}, {"RL", 2, 1}, {"OFR", 1, 2}, {"WY", 1, 2}};
+    for (const auto& setting : settings)
+        fake.settings.SetInt(setting.name, setting.before);
+    fake.clock.Advance(500);
+    eq.Idle(fake.clock);
+    ASSERT_EQ(eq->GetQualityStatus().ditherMode, 1);
+
+    eq.SetRating(10);
+    eq.Choose(kDitherMode, 3);
+    eq.Choose(kBitDepth, kBitDepth64);
+    eq.Choose(kReportLatency, 0);
+    eq.Choose(kOfflineRender, 1);
+    eq.Choose(kWysiwyg, 1);
+    for (const auto& setting : settings)
+        EXPECT_EQ(fake.settings.GetInt(setting.name), setting.before) << setting.name;
+    fake.clock.Advance(500);
+    eq.Idle(fake.clock);
+    for (const auto& setting : settings)
+        EXPECT_EQ(fake.settings.GetInt(setting.name), setting.after) << setting.name;
+    QualityStatus status = eq->GetQualityStatus();
+    EXPECT_EQ(std::tuple(status.rating, status.ditherMode, status.bitDepth, status.reportLatency, status.offlineRender,
+                         status.wysiwyg),
+              std::tuple(10, 3, kBitDepth64, false, true, true));
+
+    // A choice that comes while the poll reads is newer than what it reads.
+    fake.settings.onRead = [&](const char* name) {
+        if (std::string_view(name) == "DM")
+            eq.Choose(kDitherMode, 1);
+    };
+    fake.clock.Advance(500);
+    eq.Idle(fake.clock);
+    fake.settings.onRead = nullptr;
+    EXPECT_EQ(eq->GetQualityStatus().ditherMode, 1);
+    eq.Idle(fake.clock);
+    EXPECT_EQ(fake.settings.GetInt("DM"), 2);
 }
 
 TEST_F(LinkedQuality, StoredValuesOutOfRangeAreSkipped)

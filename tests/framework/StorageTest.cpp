@@ -4,18 +4,28 @@
 
 using Storage = EffectTest;
 
-TEST_F(Storage, ASettingIsWrittenWhenItChangesAndLoadedByTheNextInstance)
+// Hosts may set these from their audio thread, so the storage is written at the next idle, or at the latest when the
+// effect closes.
+TEST_F(Storage, ASettingIsWrittenAtIdleWhenItChangesAndLoadedByTheNextInstance)
 {
+    effect.onIdle = [] {};
     effect.setParameter(TestEffect::kSetting, 0.25f);
+    effect.fxIdle();
     EXPECT_EQ(fake.settings.GetInt("Setting"), std::nullopt);
     effect.setParameter(TestEffect::kSetting, 0.5f);
+    EXPECT_EQ(fake.settings.GetInt("Setting"), std::nullopt);
+    effect.fxIdle();
     EXPECT_EQ(fake.settings.GetInt("Setting"), 524288);
     EXPECT_FALSE(effect.CanUndo());
 
+    std::make_unique<TestEffect>()->setParameter(TestEffect::kSetting, 0.125f);
+    EXPECT_EQ(fake.settings.GetInt("Setting"), 131072);
+
     fake.settings.refusesWrites = true;
     effect.setParameter(TestEffect::kSetting, 0.75f);
+    effect.fxIdle();
     EXPECT_EQ(effect.GetPersistantParam(TestEffect::kSetting), 0.75f);
-    EXPECT_EQ(std::make_unique<TestEffect>()->GetPersistantParam(TestEffect::kSetting), 0.5f);
+    EXPECT_EQ(std::make_unique<TestEffect>()->GetPersistantParam(TestEffect::kSetting), 0.125f);
 }
 
 TEST_F(Storage, DamagedValuesAreNotTrusted)
