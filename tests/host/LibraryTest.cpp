@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
 #include <new>
+#include <optional>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -74,6 +79,64 @@ TEST_F(Library, QualityIsWrittenToAndReadFromTheRealStoredSettings)
     const Plugin next(m_library);
     EXPECT_EQ(next.Text(effGetParamDisplay, next.ParameterIndex("Quality Mode Rating")), "Minimum");
     EXPECT_EQ(next.Record().initialDelay, 1024 + 512);
+}
+
+// A host may automate the quality settings from its audio thread, where nothing may be written. The effect asks for the
+// time in its idle pass, and no other idle pass can run while it waits for the answer: whatever is stored by then was
+// written by the automation itself.
+TEST_F(Library, AutomatedQualitySettingsAreStoredAtIdleAndReachTheNextInstance)
+{
+    const struct {
+        const char* parameter;
+        float value;
+        const char* storedName;
+        int32_t step;
+    } choices[] = {
+        {"Quality Mode Rating", 10 / 999.0f, "QR", 10},
+        {"Dither Mode", 1, "DM", 4},
+        {"BitDepth", 1, "BD", 2},
+        {"Report Latency", 0.5f, "RL", 1},
+        {"Offline Render", 1, "OFR", 2},
+        {"WYSIWYG", 1, "WY", 2},
+    };
+    const auto readAll = [&] {
+        std::vector<std::optional<int32_t>> stored;
+        for (const auto& choice : choices)
+            stored.push_back(ReadStoredSetting(choice.storedName));
+        return stored;
+    };
+
+    std::vector<int> indices;
+    std::atomic<int> pass{0};
+    std::promise<std::vector<std::optional<int32_t>>> whileAutomated;
+    std::promise<std::vector<std::optional<int32_t>>> atTheNextIdle;
+    Plugin plugin(m_library, {}, [&] {
+        if (pass == 1) {
+            std::thread([&] {
+                for (size_t i = 0; i < std::size(choices); ++i)
+                    plugin.Record().setParameter(&plugin.Record(), indices[i], choices[i].value);
+            }).join();
+            whileAutomated.set_value(readAll());
+            ++pass;
+        } else if (pass == 2) {
+            atTheNextIdle.set_value(readAll());
+            ++pass;
+        }
+    });
+    ASSERT_EQ(plugin.Get("Quality Mode Link"), 1);
+    for (const auto& choice : choices)
+        indices.push_back(plugin.ParameterIndex(choice.parameter));
+    pass = 1;
+
+    std::vector<std::optional<int32_t>> expected;
+    for (const auto& choice : choices)
+        expected.push_back(choice.step);
+    EXPECT_EQ(whileAutomated.get_future().get(), std::vector<std::optional<int32_t>>(std::size(choices)));
+    EXPECT_EQ(atTheNextIdle.get_future().get(), expected);
+
+    const Plugin next(m_library);
+    for (const auto& choice : choices)
+        EXPECT_FLOAT_EQ(next.Get(choice.parameter), choice.value) << choice.parameter;
 }
 
 TEST_F(Library, LeavesTheHostsAllocationHandlerAlone)

@@ -19,7 +19,8 @@ intptr_t CopyName(const std::string& name, void* text)
 
 } // namespace
 
-Plugin::Plugin(EntryPoint* entryPoint, const HostName& name)
+Plugin::Plugin(EntryPoint* entryPoint, const HostName& name, TimeRequestHook onTimeRequest)
+    : m_onTimeRequest(std::move(onTimeRequest))
 {
     tNameOfNewEffectsHost = &name;
     m_effect = entryPoint ? entryPoint(Answer) : nullptr;
@@ -108,6 +109,8 @@ intptr_t Plugin::Answer(AEffect* effect, int32_t opcode, int32_t, intptr_t, void
     case audioMasterGetProductString:
         return tNameOfNewEffectsHost ? CopyName(tNameOfNewEffectsHost->product, ptr) : 0;
     case audioMasterGetTime:
+        if (plugin && plugin->m_onTimeRequest)
+            plugin->m_onTimeRequest();
         return reinterpret_cast<intptr_t>(plugin && plugin->m_playing ? &playing : &stopped);
     case audioMasterAutomate:
     case audioMasterBeginEdit:

@@ -5,7 +5,9 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -24,12 +26,15 @@ class Plugin {
 public:
     static constexpr int kBlockSize = 512;
 
+    /// [any] Runs on the effect's thread each time it asks for the time, before it is answered.
+    using TimeRequestHook = std::function<void()>;
+
     /// The library must outlive the effect.
-    explicit Plugin(const SharedLibrary& library, const HostName& name = {})
-        : Plugin(library.Find<EntryPoint>("VSTPluginMain"), name)
+    explicit Plugin(const SharedLibrary& library, const HostName& name = {}, TimeRequestHook onTimeRequest = {})
+        : Plugin(library.Find<EntryPoint>("VSTPluginMain"), name, std::move(onTimeRequest))
     {
     }
-    explicit Plugin(EntryPoint* entryPoint, const HostName& name = {});
+    explicit Plugin(EntryPoint* entryPoint, const HostName& name = {}, TimeRequestHook onTimeRequest = {});
     ~Plugin();
     Plugin(const Plugin&) = delete;
     Plugin& operator=(const Plugin&) = delete;
@@ -63,6 +68,7 @@ public:
 private:
     static intptr_t Answer(AEffect*, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
 
+    const TimeRequestHook m_onTimeRequest; ///< Set before the effect exists, so that its threads may read it freely.
     AEffect* m_effect = nullptr;
     std::atomic<bool> m_playing{false};
     std::atomic<int> m_editsTold{0};
