@@ -28,6 +28,8 @@ int OAEffect::fxIdle()
         return 0;
     Guarded([&] {
         WriteStoredSettings();
+        // A change recorded for undo while the history was busy reaches it only when the other thread lets go.
+        CheckForChangeCanUndoOrRedo();
         fxIdleInner();
         if (MillisecondsSince(m_nLastIdleTick) > kTimedPassIntervalMs)
             RunTimedIdlePass();

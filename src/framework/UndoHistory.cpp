@@ -7,32 +7,123 @@ void UndoHistory::Ring::Push(UndoPoint point)
     At(0) = {}; // cuts off what could have been redone, or the oldest entry
 }
 
+// The cells count the laps of the queue, so that a pusher and a popper each see whether a cell is theirs to take.
+
+ParkedChanges::ParkedChanges()
+{
+    for (size_t i = 0; i < kCapacity; ++i)
+        m_cells[i].sequence.store(i, std::memory_order_relaxed);
+}
+
+bool ParkedChanges::TryPush(UndoPoint point)
+{
+    size_t position = m_pushPosition.load(std::memory_order_relaxed);
+    for (;;) {
+        Cell& cell = m_cells[position % kCapacity];
+        const auto lap = static_cast<std::ptrdiff_t>(cell.sequence.load(std::memory_order_acquire) - position);
+        if (lap == 0) {
+            if (m_pushPosition.compare_exchange_weak(position, position + 1, std::memory_order_relaxed)) {
+                cell.point = point;
+                cell.sequence.store(position + 1, std::memory_order_release);
+                return true;
+            }
+        } else if (lap < 0) {
+            return false;
+        } else {
+            position = m_pushPosition.load(std::memory_order_relaxed);
+        }
+    }
+}
+
+std::optional<UndoPoint> ParkedChanges::TryPop()
+{
+    const size_t position = m_popPosition.load(std::memory_order_relaxed);
+    Cell& cell = m_cells[position % kCapacity];
+    if (cell.sequence.load(std::memory_order_acquire) != position + 1)
+        return std::nullopt;
+    const UndoPoint point = cell.point;
+    m_popPosition.store(position + 1, std::memory_order_relaxed);
+    cell.sequence.store(position + kCapacity, std::memory_order_release);
+    return point;
+}
+
+bool ParkedChanges::HasWaiting() const
+{
+    const size_t position = m_popPosition.load(std::memory_order_relaxed);
+    return m_cells[position % kCapacity].sequence.load(std::memory_order_acquire) == position + 1;
+}
+
+UndoHistory::Holder::Holder(UndoHistory& history) : m_history(history)
+{
+    m_history.m_lock.HoldLock();
+    m_history.RecordParked();
+}
+
+UndoHistory::Holder::~Holder()
+{
+    m_history.RecordParked();
+    m_history.PublishCanStep();
+    m_history.m_lock.ReleaseLock();
+    // A change parked after the last look, while the lock was still held, would wait for the next holder.
+    m_history.RecordParkedIfFree();
+}
+
+// Every change goes through the queue, so that changes from all threads reach the rings in the order they came.
 void UndoHistory::Record(int index, float value)
 {
     const UndoPoint point{index, value};
     if (!point.IsChange())
         return;
+    // Full only when the history has been busy through a burst of a thousand changes. The audio thread can't wait for
+    // room, so the change goes unrecorded.
+    if (m_parked.TryPush(point))
+        RecordParkedIfFree();
+}
 
-    const LockHolder hold(&m_lock);
+void UndoHistory::RecordParkedIfFree()
+{
+    while (m_parked.HasWaiting()) {
+        const TryLockHolder hold(&m_lock);
+        if (!hold)
+            return; // the holder records them before it lets go
+        RecordParked();
+        PublishCanStep();
+    }
+}
+
+void UndoHistory::RecordParked()
+{
+    while (const std::optional<UndoPoint> point = m_parked.TryPop())
+        RecordHeld(*point);
+}
+
+void UndoHistory::RecordHeld(UndoPoint point)
+{
     if (IsInGesture()) {
-        if (m_changedInGesture[index])
+        if (m_changedInGesture[point.index])
             return;
         if (m_changedInGesture.none())
             ActiveRing().Push({kUndoGestureBegin});
-        m_changedInGesture[index] = true;
+        m_changedInGesture[point.index] = true;
     }
     ActiveRing().Push(point);
 }
 
+void UndoHistory::PublishCanStep()
+{
+    m_canStep[0] = !ActiveRing().Next(Direction::Back).IsEmpty();
+    m_canStep[1] = !ActiveRing().Next(Direction::Forward).IsEmpty();
+}
+
 void UndoHistory::BeginGesture()
 {
-    const LockHolder hold(&m_lock);
+    const Holder hold(*this);
     ++m_gestureDepth;
 }
 
 void UndoHistory::EndGesture()
 {
-    const LockHolder hold(&m_lock);
+    const Holder hold(*this);
     if (IsInGesture() && --m_gestureDepth == 0)
         SealGesture();
 }
@@ -64,29 +155,23 @@ UndoPoint* UndoHistory::MoveOver(Direction direction)
     return &entry;
 }
 
-bool UndoHistory::CanStep(Direction direction)
-{
-    const LockHolder hold(&m_lock);
-    return !ActiveRing().Next(direction).IsEmpty();
-}
-
 void UndoHistory::SwitchSet()
 {
-    const LockHolder hold(&m_lock);
+    const Holder hold(*this);
     SealGesture();
     m_nABSet = 1 - m_nABSet;
 }
 
 void UndoHistory::CopyToOtherSet()
 {
-    const LockHolder hold(&m_lock);
+    const Holder hold(*this);
     SealGesture();
     m_rings[1 - m_nABSet] = ActiveRing();
 }
 
 void UndoHistory::Clear()
 {
-    const LockHolder hold(&m_lock);
+    const Holder hold(*this);
     m_changedInGesture.reset();
     for (Ring& ring : m_rings) {
         ring.points.fill({});

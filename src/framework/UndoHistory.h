@@ -21,14 +21,39 @@ struct UndoPoint {
     bool IsChange() const { return index >= 0 && index < kNoParamTag; }
 };
 
-/// The undo rings of the two A/B sets. Safe on any thread: its lock is brief and never held around a call out.
+/// Changes that callers leave while the history is busy, in the order they came, for the next holder of its lock to
+/// record. A bounded lock-free queue: any thread may push without waiting, and only the holder of the lock pops.
+class ParkedChanges {
+public:
+    static constexpr size_t kCapacity = 1024;
+
+    ParkedChanges();
+    /// False when the queue is full.
+    bool TryPush(UndoPoint point);
+    std::optional<UndoPoint> TryPop();
+    bool HasWaiting() const;
+
+private:
+    struct Cell {
+        std::atomic<size_t> sequence;
+        UndoPoint point;
+    };
+
+    std::array<Cell, kCapacity> m_cells;
+    std::atomic<size_t> m_pushPosition{0};
+    std::atomic<size_t> m_popPosition{0};
+};
+
+/// The undo rings of the two A/B sets. Recording is wait-free, so that a host may automate from its audio thread; the
+/// other operations take a lock, which is never held around a call out.
 ///
 /// A gesture leaves no trace until it changes something. Gestures may nest, and the outermost makes the step.
 class UndoHistory {
 public:
     enum class Direction { Back, Forward };
 
-    /// Records a parameter's value from before a change. Within a gesture only its first change counts.
+    /// [any] Records a parameter's value from before a change. Within a gesture only its first change counts. While
+    /// another thread works on the history, the change waits in a queue for that thread to record it.
     void Record(int index, float value);
     void BeginGesture();
     void EndGesture();
@@ -39,7 +64,7 @@ public:
     template <class CurrentValue>
     std::optional<UndoPoint> Step(Direction direction, CurrentValue currentValue)
     {
-        const LockHolder hold(&m_lock);
+        const Holder hold(*this);
         UndoPoint* entry = MoveOver(direction);
         if (!entry)
             return std::nullopt;
@@ -49,7 +74,8 @@ public:
         return passed;
     }
 
-    bool CanStep(Direction direction);
+    /// [any] As of the last change that has reached the rings.
+    bool CanStep(Direction direction) const { return m_canStep[direction == Direction::Back ? 0 : 1]; }
 
     int GetActiveSet() const { return m_nABSet; }
     void SwitchSet();
@@ -68,13 +94,31 @@ private:
         void Push(UndoPoint point);
     };
 
+    /// Holds the lock, and records the parked changes before the work and again before it lets go.
+    class Holder {
+    public:
+        explicit Holder(UndoHistory& history);
+        ~Holder();
+        Holder(const Holder&) = delete;
+        Holder& operator=(const Holder&) = delete;
+
+    private:
+        UndoHistory& m_history;
+    };
+
     Ring& ActiveRing() { return m_rings[m_nABSet]; }
+    void RecordHeld(UndoPoint point);
+    void RecordParked();
+    void RecordParkedIfFree();
+    void PublishCanStep();
     UndoPoint* MoveOver(Direction direction);
     void SealGesture();
 
     VSTGUI::Lock m_lock;
+    ParkedChanges m_parked;
     std::array<Ring, 2> m_rings;
     std::atomic<int> m_nABSet{0};
     std::atomic<int> m_gestureDepth{0};
+    std::array<std::atomic<bool>, 2> m_canStep{};
     std::bitset<kNoParamTag> m_changedInGesture;
 };

@@ -1,6 +1,10 @@
 #include "tests/framework/TestEffect.h"
 
 #include <array>
+#include <chrono>
+#include <future>
+#include <thread>
+#include <vector>
 
 class Undo : public EffectTest {
 protected:
@@ -130,4 +134,37 @@ TEST_F(Undo, ACopyTakesValuesAndHistoryToTheOtherSet)
     EXPECT_TRUE(effect.changes.empty());
     EXPECT_EQ(Press(kUndoTag), (Values{1, 0, 0}));
     EXPECT_EQ(UndoAll(), 1);
+}
+
+// A host may automate from its audio thread while the user-interface thread works on the history.
+TEST(UndoHistory, AChangeFromAnotherThreadIsRecordedInTurnWithoutWaitingForTheLock)
+{
+    using Direction = UndoHistory::Direction;
+    UndoHistory history;
+    history.Record(1, 0.1f);
+    history.Record(2, 0.2f);
+
+    // An undo holds the lock while it asks for the value to keep for redo.
+    std::thread automation;
+    std::promise<void> recorded;
+    bool waited = false;
+    history.Step(Direction::Back, [&](int) {
+        automation = std::thread([&] {
+            history.Record(3, 0.3f);
+            history.Record(4, 0.4f);
+            recorded.set_value();
+        });
+        // Only a lock that makes the recording wait could keep it this long.
+        waited = recorded.get_future().wait_for(std::chrono::seconds(10)) != std::future_status::ready;
+        return 0.25f;
+    });
+    automation.join();
+    EXPECT_FALSE(waited);
+
+    EXPECT_TRUE(history.CanStep(Direction::Back));
+    EXPECT_FALSE(history.CanStep(Direction::Forward));
+    std::vector<std::pair<int, float>> undone;
+    while (const std::optional<UndoPoint> point = history.Step(Direction::Back, [](int) { return 0.0f; }))
+        undone.emplace_back(point->index, point->value);
+    EXPECT_EQ(undone, (std::vector<std::pair<int, float>>{{4, 0.4f}, {3, 0.3f}, {1, 0.1f}}));
 }
