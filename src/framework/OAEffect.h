@@ -243,9 +243,9 @@ private:
     bool SetOfflineRender(int step);
     bool SetWysiwyg(int step);
     void ForwardQualityParameter(int index, float value);
-    bool ChooseQualityStep(int setting, int step);
+    bool ChooseQualityStep(const QualityParameter& setting, int step);
     void WriteQualitySettings();
-    void KeepNewerQualityChoice(int setting);
+    void KeepNewerQualityChoice(const QualityParameter& setting);
     void ShowQualityStep(const QualityParameter& setting, int step);
     bool IsAllowableQualityRating(int rating) const;
     void MaybeCheckForChangedLinkedQualitySetting();

@@ -115,33 +115,34 @@ bool OAEffect::SetWysiwyg(int step)
 
 void OAEffect::ForwardQualityParameter(int index, float value)
 {
-    for (int setting = 0; setting < kNumQualitySettings; ++setting) {
-        if (index != (this->*kQualityParameters[setting].index)())
+    for (const QualityParameter& setting : kQualityParameters) {
+        if (index != (this->*setting.index)())
             continue;
-        const int step = NormalisedToStep(value, kQualityParameters[setting].numSteps);
+        const int step = NormalisedToStep(value, setting.numSteps);
         if (ChooseQualityStep(setting, step))
-            ShowQualityStep(kQualityParameters[setting], step);
+            ShowQualityStep(setting, step);
     }
 }
 
 /// [any] The caller may be the audio thread, so a linked choice is written to the shared storage at the next idle.
 /// The linked poll keeps away from a setting while a choice is underway.
-bool OAEffect::ChooseQualityStep(int setting, int step)
+bool OAEffect::ChooseQualityStep(const QualityParameter& setting, int step)
 {
-    ++m_nQualityChoicesUnderway[setting];
-    const bool changed = (this->*kQualityParameters[setting].set)(step);
+    const size_t slot = &setting - kQualityParameters;
+    ++m_nQualityChoicesUnderway[slot];
+    const bool changed = (this->*setting.set)(step);
     if (changed && IsQualitySettingLinked())
-        m_nQualityStepsToStore[setting] = step;
-    --m_nQualityChoicesUnderway[setting];
+        m_nQualityStepsToStore[slot] = step;
+    --m_nQualityChoicesUnderway[slot];
     return changed;
 }
 
 /// [idle] Under the storage lock.
 void OAEffect::WriteQualitySettings()
 {
-    for (int setting = 0; setting < kNumQualitySettings; ++setting) {
-        if (const int step = m_nQualityStepsToStore[setting].exchange(0))
-            StoreProductInt(kQualityParameters[setting].storedName, step);
+    for (const QualityParameter& setting : kQualityParameters) {
+        if (const int step = m_nQualityStepsToStore[&setting - kQualityParameters].exchange(0))
+            StoreProductInt(setting.storedName, step);
     }
 }
 
@@ -152,32 +153,33 @@ void OAEffect::MaybeCheckForChangedLinkedQualitySetting()
     // Our own choices go out first: otherwise the poll would read back the older values that they replace.
     const LockHolder hold(&m_storageLock);
     WriteStoredSettings();
-    for (int setting = 0; setting < kNumQualitySettings; ++setting) {
-        const QualityParameter& parameter = kQualityParameters[setting];
+    for (const QualityParameter& setting : kQualityParameters) {
+        const size_t slot = &setting - kQualityParameters;
         int step = 0;
-        if (!QueryProductInt(parameter.storedName, &step))
+        if (!QueryProductInt(setting.storedName, &step))
             continue;
         // Taking an unknown rating would fall back to the default, and so differ again at the next poll.
-        if (parameter.set == &OAEffect::SetQualityRating && !IsAllowableQualityRating(step))
+        if (setting.set == &OAEffect::SetQualityRating && !IsAllowableQualityRating(step))
             continue;
         // A choice made since the write is newer than anything stored.
-        if (m_nQualityStepsToStore[setting] != 0 || m_nQualityChoicesUnderway[setting] != 0)
+        if (m_nQualityStepsToStore[slot] != 0 || m_nQualityChoicesUnderway[slot] != 0)
             continue;
-        if ((this->*parameter.set)(step))
-            ShowQualityStep(parameter, step);
+        if ((this->*setting.set)(step))
+            ShowQualityStep(setting, step);
         KeepNewerQualityChoice(setting);
     }
 }
 
 /// A choice that came while the poll was taking a stored step may have been overwritten by it, and must win.
-void OAEffect::KeepNewerQualityChoice(int setting)
+void OAEffect::KeepNewerQualityChoice(const QualityParameter& setting)
 {
+    const size_t slot = &setting - kQualityParameters;
     // A choice takes a few instructions and calls nothing that could wait for idle.
-    while (m_nQualityChoicesUnderway[setting] != 0)
+    while (m_nQualityChoicesUnderway[slot] != 0)
         platform::Sleep(1);
-    const int newer = m_nQualityStepsToStore[setting];
-    if (newer != 0 && (this->*kQualityParameters[setting].set)(newer))
-        ShowQualityStep(kQualityParameters[setting], newer);
+    const int newer = m_nQualityStepsToStore[slot];
+    if (newer != 0 && (this->*setting.set)(newer))
+        ShowQualityStep(setting, newer);
 }
 
 /// Brings the parameter, the host and the editor in line with a setting, without setting it a second time.
