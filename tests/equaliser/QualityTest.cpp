@@ -1,6 +1,9 @@
 #include "dsp/FrequencyDataStore.h"
 #include "tests/equaliser/Equaliser.h"
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <string_view>
 #include <thread>
 
@@ -181,6 +184,33 @@ TEST_F(LinkedQuality, AChoiceIsStoredAtIdleAndNeverTakenBackByThePoll)
     EXPECT_EQ(eq->GetQualityStatus().ditherMode, 1);
     eq.Idle(fake.clock);
     EXPECT_EQ(fake.settings.GetInt("DM"), 2);
+}
+
+// The host may answer the news of a setting taken over from another instance by resuming us on another thread.
+TEST_F(LinkedQuality, TheHostMayResumeUsFromAnotherThreadWhileThePollTellsItOfAStoredChoice)
+{
+    fake.settings.SetInt("DM", 4);
+    std::thread resumer;
+    std::promise<void> resumed;
+    std::atomic<bool> started{false};
+    bool waited = false;
+    host.onCall = [&](const FakeHost::Call& call) {
+        if (call.opcode != audioMasterAutomate || call.index != kDitherMode || started.exchange(true))
+            return;
+        resumer = std::thread([&] {
+            eq->resume();
+            resumed.set_value();
+        });
+        // Only a lock held around the call could keep the resume this long.
+        waited = resumed.get_future().wait_for(std::chrono::seconds(10)) != std::future_status::ready;
+    };
+    fake.clock.Advance(500);
+    eq.Idle(fake.clock);
+    ASSERT_TRUE(started);
+    resumer.join();
+    host.onCall = nullptr;
+    EXPECT_FALSE(waited);
+    EXPECT_EQ(eq->GetQualityStatus().ditherMode, 3);
 }
 
 TEST_F(LinkedQuality, StoredValuesOutOfRangeAreSkipped)
