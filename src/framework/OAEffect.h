@@ -245,7 +245,8 @@ private:
     void ForwardQualityParameter(int index, float value);
     bool ChooseQualityStep(const QualityParameter& setting, int step);
     void WriteQualitySettings();
-    void KeepNewerQualityChoice(const QualityParameter& setting);
+    void KeepNewerQualityChoice(const QualityParameter& setting, int* taken);
+    int GetQualityStep(const QualityParameter& setting) const;
     void ShowQualityStep(const QualityParameter& setting, int step);
     bool IsAllowableQualityRating(int rating) const;
     void MaybeCheckForChangedLinkedQualitySetting();

@@ -6,6 +6,7 @@
 #include "support/Guarded.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -150,28 +151,38 @@ void OAEffect::MaybeCheckForChangedLinkedQualitySetting()
 {
     if (!IsQualitySettingLinked())
         return;
-    // Our own choices go out first: otherwise the poll would read back the older values that they replace.
-    const LockHolder hold(&m_storageLock);
-    WriteStoredSettings();
+    std::array<int, kNumQualitySettings> taken{};
+    {
+        // Our own choices go out first: otherwise the poll would read back the older values that they replace.
+        const LockHolder hold(&m_storageLock);
+        WriteStoredSettings();
+        for (const QualityParameter& setting : kQualityParameters) {
+            const size_t slot = &setting - kQualityParameters;
+            int step = 0;
+            if (!QueryProductInt(setting.storedName, &step))
+                continue;
+            // Taking an unknown rating would fall back to the default, and so differ again at the next poll.
+            if (setting.set == &OAEffect::SetQualityRating && !IsAllowableQualityRating(step))
+                continue;
+            // A choice made since the write is newer than anything stored.
+            if (m_nQualityStepsToStore[slot] != 0 || m_nQualityChoicesUnderway[slot] != 0)
+                continue;
+            if ((this->*setting.set)(step))
+                taken[slot] = step;
+            KeepNewerQualityChoice(setting, &taken[slot]);
+        }
+    }
+    // The host may answer by resuming us on another thread, whose poll would wait for the lock. A choice made since
+    // has been shown by its own caller, and is not to be shown over with the step it replaced.
     for (const QualityParameter& setting : kQualityParameters) {
-        const size_t slot = &setting - kQualityParameters;
-        int step = 0;
-        if (!QueryProductInt(setting.storedName, &step))
-            continue;
-        // Taking an unknown rating would fall back to the default, and so differ again at the next poll.
-        if (setting.set == &OAEffect::SetQualityRating && !IsAllowableQualityRating(step))
-            continue;
-        // A choice made since the write is newer than anything stored.
-        if (m_nQualityStepsToStore[slot] != 0 || m_nQualityChoicesUnderway[slot] != 0)
-            continue;
-        if ((this->*setting.set)(step))
+        const int step = taken[&setting - kQualityParameters];
+        if (step != 0 && step == GetQualityStep(setting))
             ShowQualityStep(setting, step);
-        KeepNewerQualityChoice(setting);
     }
 }
 
 /// A choice that came while the poll was taking a stored step may have been overwritten by it, and must win.
-void OAEffect::KeepNewerQualityChoice(const QualityParameter& setting)
+void OAEffect::KeepNewerQualityChoice(const QualityParameter& setting, int* taken)
 {
     const size_t slot = &setting - kQualityParameters;
     // A choice takes a few instructions and calls nothing that could wait for idle.
@@ -179,7 +190,23 @@ void OAEffect::KeepNewerQualityChoice(const QualityParameter& setting)
         platform::Sleep(1);
     const int newer = m_nQualityStepsToStore[slot];
     if (newer != 0 && (this->*setting.set)(newer))
-        ShowQualityStep(setting, newer);
+        *taken = newer;
+}
+
+/// The step that a setting's current choice stands for.
+int OAEffect::GetQualityStep(const QualityParameter& setting) const
+{
+    const QualityStatus status = GetQualityStatus();
+    // In the order of `kQualityParameters`.
+    const int steps[kNumQualitySettings] = {
+        status.rating,
+        status.ditherMode + 1,
+        status.bitDepth + 1,
+        status.reportLatency + 1,
+        status.offlineRender + 1,
+        status.wysiwyg + 1,
+    };
+    return steps[&setting - kQualityParameters];
 }
 
 /// Brings the parameter, the host and the editor in line with a setting, without setting it a second time.
