@@ -65,6 +65,7 @@ UndoHistory::Holder::~Holder()
     m_history.PublishCanStep();
     m_history.m_lock.ReleaseLock();
     // A change parked after the last look, while the lock was still held, would wait for the next holder.
+    m_history.m_handOver.fetch_add(1, std::memory_order_acq_rel);
     m_history.RecordParkedIfFree();
 }
 
@@ -76,8 +77,10 @@ void UndoHistory::Record(int index, float value)
         return;
     // Full only when the history has been busy through a burst of a thousand changes. The audio thread can't wait for
     // room, so the change goes unrecorded.
-    if (m_parked.TryPush(point))
-        RecordParkedIfFree();
+    if (!m_parked.TryPush(point))
+        return;
+    m_handOver.fetch_add(1, std::memory_order_acq_rel);
+    RecordParkedIfFree();
 }
 
 void UndoHistory::RecordParkedIfFree()

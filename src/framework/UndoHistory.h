@@ -116,6 +116,9 @@ private:
 
     VSTGUI::Lock m_lock;
     ParkedChanges m_parked;
+    /// Touched by a pusher after its push and by a holder after it lets go, before each looks at the other's side.
+    /// Whichever comes second sees what the first did, so a parked change is never left unseen by both.
+    std::atomic<unsigned> m_handOver{0};
     std::array<Ring, 2> m_rings;
     std::atomic<int> m_nABSet{0};
     std::atomic<int> m_gestureDepth{0};
