@@ -30,15 +30,10 @@ public:
     /// The editor recomputes the curves and handles before the next drawing.
     void MarkCurvesStale() { m_bCurvesStale = true; }
     void ClearCurvesStale() { m_bCurvesStale = false; }
-    bool AreCurvesStale() const { return m_bCurvesStale; }
 
     void CacheHandles();
-    const HandleLayout& GetHandles() const { return m_handles; }
     /// The band whose handle lies nearest to frame column `x`.
     int GetNearestHandle(int x) const { return ::GetNearestHandle(m_handles.positions, x); }
-    /// The band last nearest to the pointer; -1 before the pointer has been over the graph, or once it has left the
-    /// editor's window.
-    int GetHoveredBand() const { return m_nHoveredBand; }
 
     void mouse(CDrawContext* context, CPoint& where, int buttons) override;
     void mouseMove(CDrawContext* context, CPoint& where, int buttons) override;
@@ -51,6 +46,10 @@ protected:
     void DoDrawBackground(CDrawContext* context) override;
 
 private:
+    /// Lets the tests read where the handles lie, which band is lit and whether the curves wait to be recomputed,
+    /// which the panel shows only as pixels.
+    friend struct ZIL2CompositeGraphProbe;
+
     /// The drawn channels, the one drawn last on top.
     struct DrawnChannels {
         std::array<int, kNumEqChannels> channels;
@@ -72,6 +71,8 @@ private:
     CRect m_plotRect;
     HandleLayout m_handles;
     CZilGuide m_guide;
+    /// The band last nearest to the pointer; -1 before the pointer has been over the graph, or once it has left the
+    /// editor's window.
     int m_nHoveredBand = -1;
     bool m_bCurvesStale = true;
     std::array<CColor, 3> m_colours{CColor(96, 48, 24), CColor(16, 32, 64), CColor(120, 100, 80)};

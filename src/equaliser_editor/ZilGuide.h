@@ -46,7 +46,6 @@ public:
 
     /// `guide` indexes `gGuideTable`; other values choose no guide.
     void SetGuide(int guide);
-    int GetGuide() const { return m_guide; }
     int GetHovered() const { return m_hovered; }
 
     /// Nothing is shaded from half the sample rate up, and nothing at all at a rate of 0.
@@ -59,6 +58,9 @@ public:
     void DrawGuideInfo(CDrawContext* context, const CRect& rect);
 
 private:
+    /// Lets the tests read which guide is chosen, which the panel shows only as pixels.
+    friend struct CZilGuideProbe;
+
     std::span<const GuideRange> Ranges() const { return gGuideTable[m_guide].UsedRanges(); }
 
     /// Kept across a change of guide, so it may name a range that the current guide lacks.

@@ -1,6 +1,7 @@
 #include "tests/equaliser_editor/EditorFixture.h"
 
 #include "equaliser/BandLayouts.h"
+#include "tests/equaliser_editor/GraphProbe.h"
 
 #include <cmath>
 #include <functional>
@@ -335,7 +336,7 @@ TEST_F(Editing, AGraphBuiltAfterAZoomWasUndoneDragsOnItsOwnAxis)
         ASSERT_EQ(Graph().GetFreqLow(), 10);
         ASSERT_EQ(Graph().GetFreqHigh(), 30000);
 
-        EXPECT_NEAR(Graph().GetHandles().positions[kBand].x, ColumnOfBand(kBand), 1);
+        EXPECT_NEAR(ZIL2CompositeGraphProbe::Handles(Graph()).positions[kBand].x, ColumnOfBand(kBand), 1);
         const int row = RowOfDb(6);
         window.Click({ColumnOfBand(kBand), row});
         EXPECT_FLOAT_EQ(Gain(kBand, 0), GainValueAtRow(row));

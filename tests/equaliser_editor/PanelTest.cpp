@@ -5,6 +5,7 @@
 #include "equaliser/BandLayouts.h"
 #include "equaliser/GuideTable.h"
 #include "tests/common/Allocations.h"
+#include "tests/equaliser_editor/GraphProbe.h"
 
 #include <algorithm>
 #include <cmath>
@@ -166,15 +167,16 @@ TEST_F(Panel, AHoveredHandleCoversItsWholeSquare)
         SCOPED_TRACE(gBandTypeNames[layout.type]);
         Automate(kBandType, BandTypeValue(layout.type));
         IdleUntilSettled();
-        const CPoint handle = Graph().GetHandles().positions[layout.band];
+        const HandleLayout& handles = ZIL2CompositeGraphProbe::Handles(Graph());
+        const CPoint handle = handles.positions[layout.band];
         ASSERT_NEAR(handle.x, ColumnOfBand(layout.band), 1);
         ASSERT_EQ(handle.y, gGraphRect.bottom - 114) << "0 dB";
         const int x = handle.x;
         const int y = handle.y;
         window.Move({x, gGraphRect.top + 60});
         Idle();
-        ASSERT_EQ(Graph().GetHoveredBand(), layout.band);
-        ASSERT_EQ(Graph().GetHandles().size, layout.size);
+        ASSERT_EQ(ZIL2CompositeGraphProbe::HoveredBand(Graph()), layout.band);
+        ASSERT_EQ(handles.size, layout.size);
 
         const int first = -(layout.size / 2);
         for (int dy = -2; dy <= 2; ++dy) {
@@ -229,7 +231,7 @@ TEST_F(Panel, WithWysiwygTheCurveIsTheResponseOfTheKernelsInUse)
     Graph().MarkCurvesStale();
     editor.CacheFilterGraph();
     EXPECT_EQ(editor.GetResponseCurves(), before) << "unchanged while the kernels are out of date";
-    EXPECT_TRUE(Graph().AreCurvesStale());
+    EXPECT_TRUE(ZIL2CompositeGraphProbe::AreCurvesStale(Graph()));
 
     IdleUntilSettled();
     const ResponseCurves& curves = editor.GetResponseCurves();
@@ -335,7 +337,7 @@ TEST_F(Panel, AGuideShowsItsRangesAndNamesTheHoveredOne)
 {
     Automate(kGuideDisplay, static_cast<float>(StepToNormalised(kVocals, kGuideSteps)));
     Idle();
-    EXPECT_EQ(Graph().Guide().GetGuide(), kVocals);
+    EXPECT_EQ(CZilGuideProbe::Guide(Graph().Guide()), kVocals);
     const CPoint sibilance = GuideMarker(6);
     window.Move(sibilance);
     Idle();
@@ -351,7 +353,7 @@ TEST_F(Panel, AGuideShowsItsRangesAndNamesTheHoveredOne)
 
     Automate(kGuideDisplay, static_cast<float>(StepToNormalised(1, kGuideSteps))); // three ranges
     Idle();
-    EXPECT_EQ(Graph().Guide().GetGuide(), 1);
+    EXPECT_EQ(CZilGuideProbe::Guide(Graph().Guide()), 1);
 }
 
 TEST_F(Panel, PicturesOfThePanel)
