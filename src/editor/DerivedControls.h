@@ -33,11 +33,13 @@ public:
                 const SharedBitmap& background = nullptr);
 
     virtual void SetText(const char* text);
-    const char* GetText() const { return m_szText; }
 
     void draw(CDrawContext* context) override;
 
 private:
+    /// Lets the tests read the text, which the panel shows only as pixels.
+    friend struct CStaticTextProbe;
+
     char m_szText[260] = {};
 };
 

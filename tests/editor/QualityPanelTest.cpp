@@ -1,4 +1,5 @@
 #include "tests/editor/Product.h"
+#include "tests/editor/TextProbe.h"
 
 #include <functional>
 #include <string_view>
@@ -11,7 +12,7 @@ protected:
     {
         std::vector<std::string> lines;
         for (const CStaticText* line : editor.QualityInfoTexts())
-            lines.emplace_back(line->GetText());
+            lines.emplace_back(CStaticTextProbe::Text(*line));
         return lines;
     }
 };
@@ -71,7 +72,7 @@ TEST_F(QualityPanel, ShowsWhatTheSettingsCost)
                                                       "Filter Latency = 6144", "Min Process Block = unknown",
                                                       "Play audio to calculate net latency"};
     EXPECT_EQ(InfoLines(), kBeforeAnyAudio);
-    EXPECT_STREQ(editor.QualityStatusText()->GetText(), "");
+    EXPECT_STREQ(CStaticTextProbe::Text(*editor.QualityStatusText()), "");
 }
 
 TEST_F(QualityPanel, ASettingThatWaitsForTheAudioToStopIsGreyUntilThen)
@@ -81,7 +82,7 @@ TEST_F(QualityPanel, ASettingThatWaitsForTheAudioToStopIsGreyUntilThen)
 
     ChooseEntry(bitDepth, 1);
     Idle();
-    EXPECT_STREQ(editor.QualityStatusText()->GetText(), "stop play to engage setting");
+    EXPECT_STREQ(CStaticTextProbe::Text(*editor.QualityStatusText()), "stop play to engage setting");
     EXPECT_EQ(bitDepth->getFontColor(), kGreyCColor);
 
     host.playing = false;
@@ -92,7 +93,7 @@ TEST_F(QualityPanel, ASettingThatWaitsForTheAudioToStopIsGreyUntilThen)
     ASSERT_NE(bitDepth, nullptr);
     EXPECT_EQ(bitDepth->getCurrentIndex(), 1);
     EXPECT_EQ(bitDepth->getFontColor(), kWhiteCColor);
-    EXPECT_STREQ(editor.QualityStatusText()->GetText(), "");
+    EXPECT_STREQ(CStaticTextProbe::Text(*editor.QualityStatusText()), "");
 }
 
 // The product's back panel is 579 pixels wide, and its first line of text lies 3 pixels below y 30.
@@ -108,7 +109,7 @@ TEST_F(QualityPanel, StandsBelowTheAboutPageWhereThePageLeavesItsLines)
     const auto sizeOfText = [&](std::string_view text) {
         return sizeOf([&](const CView* view) {
             const auto* line = dynamic_cast<const CStaticText*>(view);
-            return line && line->GetText() == text;
+            return line && CStaticTextProbe::Text(*line) == text;
         });
     };
     const CRect linkSwitch =

@@ -5,6 +5,7 @@
 #include "equaliser/BandLayouts.h"
 #include "equaliser/GuideTable.h"
 #include "tests/common/Allocations.h"
+#include "tests/editor/TextProbe.h"
 #include "tests/equaliser_editor/GraphProbe.h"
 
 #include <algorithm>
@@ -139,7 +140,7 @@ TEST_F(Panel, TheColourEditorTakesTheGraphsPlaceUntilColoursAreSwitchedOff)
     Click(Front(FrontPanel::kFillButton));
     Idle();
     EXPECT_NE(effect->IsPersistantParamOn(kGraphFill), fill);
-    EXPECT_STREQ(Front<CTextButton>(FrontPanel::kFillButton)->GetLabel().GetText(),
+    EXPECT_STREQ(CStaticTextProbe::Text(Front<CTextButton>(FrontPanel::kFillButton)->GetLabel()),
                  fill ? "Switch Fill On" : "Switch Fill Off");
     Idle(); // draws what the last one changed
     SaveForReview("colour-editor");
