@@ -161,6 +161,9 @@ private:
     std::atomic<bool> m_filtersNeedUpdating{true};
     std::atomic<bool> m_updatesDisabled{false};
     std::atomic<UpdateStage> m_updateStage{UpdateStage::Idle};
+    /// The latest kernel design threw, most likely after Cancel in the out-of-memory box. Idle leaves the next try to
+    /// a new request (a change of the response, a quality change or `resume`), and the audio keeps the kernels it has.
+    std::atomic<bool> m_designFailed{false};
     int m_nextBin = 0;
 
     /// Guards what the editor copies, against the `SignalWork` that writes it.

@@ -19,6 +19,9 @@ void AZIL2::UpdateFilters()
 {
     if (m_updatesDisabled || !IsFilterUpdatePending())
         return;
+    // After Cancel in the out-of-memory box, a try on every pass would bring the box straight back.
+    if (m_designFailed && !m_filtersNeedUpdating)
+        return;
     if (const SignalWork work(m_signalWork, SignalWork::kOnlyIfFree); work)
         AdvanceUpdate();
 }
@@ -38,6 +41,10 @@ void AZIL2::FinishPendingWork()
 /// After an exception the stage stays as it is, and the next call goes on from there.
 void AZIL2::AdvanceUpdate()
 {
+    // A new request after a design that failed starts afresh: the old design is out of date, and finishing it first
+    // would try the allocation that failed once more before the request is even looked at.
+    if (m_designFailed && m_filtersNeedUpdating)
+        m_updateStage = UpdateStage::Idle;
     if (m_updateStage == UpdateStage::Idle) {
         m_updateStage = UpdateStage::ComputingResponse;
         m_filtersNeedUpdating = false;
@@ -55,7 +62,13 @@ void AZIL2::AdvanceUpdate()
             return;
     }
 
-    CommitKernels();
+    try {
+        CommitKernels();
+    } catch (...) {
+        m_designFailed = true;
+        throw;
+    }
+    m_designFailed = false;
     m_updateStage = UpdateStage::Idle;
     if (m_displays && IsWysiwyg())
         m_displays->MarkCurvesStale();

@@ -1,7 +1,9 @@
+#include "tests/common/Allocations.h"
 #include "tests/equaliser/Equaliser.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace {
@@ -159,6 +161,52 @@ TEST_F(FilterUpdate, YieldsAfter50MsAndShowsTheCurveWhenItsKindIsReady)
         eq->UpdateFilters();
         EXPECT_EQ(eq.Editor().staleMarks, 1);
         EXPECT_NEAR(KernelDb(eq.AppliedKernels()[0], 15000, 44100), FormulaDb(eq, 15000, 0), 0.05);
+    }
+}
+
+TEST_F(FilterUpdate, AfterCancelInTheDesignIdleWaitsForANewRequestAndTheAudioKeepsItsKernels)
+{
+    eq.SetRating(50); // long enough a kernel to follow the formula closely
+    eq.DrawCurve();
+    eq->setParameter(kQualityModeLink, 0); // the test's stored settings would take memory of their own
+    eq->resume();
+    eq.Idle(fake.clock); // the stop's own work is done, so that only the design can fail below
+    const auto boxes = [&] {
+        return std::ranges::count_if(fake.dialogs.Messages(),
+                                     [](const std::string& message) { return message.starts_with("Out of Memory"); });
+    };
+    // From well after the start, so that the audio of earlier renders has left the filters.
+    const auto errorDb = [&](const Kernels& kernels) {
+        const int fftSize = eq->GetQualityStatus().fftSize;
+        const Stereo input = StereoNoise(eq.Latency() + 3 * fftSize);
+        return ConvolutionErrorDb(input, eq.Render(input), kernels, eq.Latency(), fftSize);
+    };
+    const std::pair<const char*, std::function<void()>> requests[] = {
+        {"a band gain", [&] { eq->setParameter(10, 0.9f); }},
+        {"resume", [&] { eq->resume(); }},
+        {"a quality choice", [&] { eq.SetRating(60); }}, // put in force by the next pass, since playback is stopped
+    };
+
+    int failures = 0;
+    for (const auto& [request, askAgain] : requests) {
+        SCOPED_TRACE(request);
+        const Kernels kept = eq.AppliedKernels();
+        eq.DrawCurve(++failures);
+        for (int pass = 0; pass < 5; ++pass) {
+            const FailingAllocation failure(0);
+            eq.Idle(fake.clock);
+        }
+        EXPECT_EQ(boxes(), failures) << "one box, however many passes follow";
+        EXPECT_LT(errorDb(kept), kExactDb) << "the audio goes on with the kernels it has";
+
+        askAgain();
+        eq.Idle(fake.clock);
+        const Kernels kernels = eq.AppliedKernels();
+        for (int channel = 0; channel < 2; ++channel) {
+            for (const double hz : {600.0, 3300.0, 15000.0})
+                EXPECT_NEAR(KernelDb(kernels[channel], hz, 44100), FormulaDb(eq, hz, channel), 0.05) << hz;
+        }
+        EXPECT_LT(errorDb(kernels), kExactDb);
     }
 }
 
