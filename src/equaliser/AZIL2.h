@@ -83,7 +83,8 @@ public:
     void SetFiltersNeedUpdating() { m_filtersNeedUpdating = true; }
     /// Whether an update is wanted or under way.
     bool IsFilterUpdatePending() const { return m_filtersNeedUpdating || m_updateStage != UpdateStage::Idle; }
-    /// [idle] Advances a pending update for about 50 ms at most. Does nothing while another thread is at it.
+    /// [idle] Advances a pending update for about 50 ms at most. Does nothing while another thread is at it, nor after
+    /// a design that failed until something asks for a new one.
     void UpdateFilters();
 
     /// The response that the latest update set out to build.
