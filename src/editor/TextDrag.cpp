@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 namespace {
 
@@ -206,12 +205,12 @@ bool CTextDrag::onWheel(CDrawContext* context, const CPoint&, float distance)
 }
 
 // The value is limited before it is shown, since no echo corrects the text of a field that isn't bound.
-// Only a change of the text counts: the control also counts as dirty while a value it took is not drawn yet, and the
+// Only a change of the value counts: the control also counts as dirty while a value it took is not drawn yet, and the
 // host must not hear of that value again on every movement of the pointer.
 void CTextDrag::ChangeValue(CDrawContext* context, float value)
 {
-    const std::string before = getText();
+    const float before = getValue();
     setValue(Limited(value));
-    if (before != getText())
+    if (getValue() != before)
         notifyListener(context);
 }
