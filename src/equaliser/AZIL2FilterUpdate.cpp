@@ -62,12 +62,8 @@ void AZIL2::AdvanceUpdate()
             return;
     }
 
-    try {
-        CommitKernels();
-    } catch (...) {
-        m_designFailed = true;
-        throw;
-    }
+    m_designFailed = true; // until the kernels are in, which an exception prevents
+    CommitKernels();
     m_designFailed = false;
     m_updateStage = UpdateStage::Idle;
     if (m_displays && IsWysiwyg())
