@@ -10,6 +10,17 @@ protected:
         const CPoint from = CentreOf(field);
         window.Drag(from, {from + CPoint(0, pixels)}, buttons);
     }
+
+    /// A whole-number field from 0 to 1000, bound to nothing.
+    CTextDrag* AddPowerOfTwoField()
+    {
+        CTextDrag::SetDefaultFormats("%.0f", nullptr);
+        CTextDrag::SetDefaultRange(0, 1000, 1);
+        auto* field =
+            editor.getFrame()->addView(std::make_unique<CTextDrag>(CRect(300, 200, 340, 212), nullptr, kNoParamTag));
+        field->SetTextDragType(CTextDrag::kTextDragPowerOfTwo);
+        return field;
+    }
 };
 
 // The host hears of each value the field shows once, however the pointer wobbles within a step, and even while
@@ -136,11 +147,7 @@ TEST_F(TextDrag, TheWheelMovesFieldsAndKnobsWhetherTheWindowOrTheHostTurnsIt)
 // Ten rungs to the octave, each rung the whole number below its power of two; Shift gives way to plain steps.
 TEST_F(TextDrag, APowerOfTwoFieldClimbsALadderOfWholeNumbers)
 {
-    CTextDrag::SetDefaultFormats("%.0f", nullptr);
-    CTextDrag::SetDefaultRange(0, 1000, 1);
-    auto* field =
-        editor.getFrame()->addView(std::make_unique<CTextDrag>(CRect(300, 200, 340, 212), nullptr, kNoParamTag));
-    field->SetTextDragType(CTextDrag::kTextDragPowerOfTwo);
+    CTextDrag* field = AddPowerOfTwoField();
     const struct {
         float start;
         int pixelsDown;
@@ -177,11 +184,7 @@ TEST_F(TextDrag, APowerOfTwoFieldClimbsALadderOfWholeNumbers)
 // the same number, and a value starts from the lowest of them.
 TEST_F(TextDrag, APowerOfTwoFieldStartsFromTheRungOfItsOwnValue)
 {
-    CTextDrag::SetDefaultFormats("%.0f", nullptr);
-    CTextDrag::SetDefaultRange(0, 1000, 1);
-    auto* field =
-        editor.getFrame()->addView(std::make_unique<CTextDrag>(CRect(300, 200, 340, 212), nullptr, kNoParamTag));
-    field->SetTextDragType(CTextDrag::kTextDragPowerOfTwo);
+    CTextDrag* field = AddPowerOfTwoField();
     const struct {
         float start;
         const char* oneStepUp;   // the rung above

@@ -10,6 +10,21 @@
 using Quality = EqualiserTest;
 using LinkedQuality = EqualiserTest;
 
+namespace {
+
+/// Every quality setting other than its default: stored as QR 10, DM 4, BD 2, RL 1, OFR 2 and WY 2.
+void ChooseAwayFromTheDefaults(Equaliser& eq)
+{
+    eq.SetRating(10);
+    eq.Choose(kDitherMode, 3);
+    eq.Choose(kBitDepth, kBitDepth64);
+    eq.Choose(kReportLatency, 0);
+    eq.Choose(kOfflineRender, 1);
+    eq.Choose(kWysiwyg, 1);
+}
+
+} // namespace
+
 TEST_F(Quality, AChangeWaitsForTheTransportToStopAndForTheUsersEdit)
 {
     EXPECT_EQ(eq.Latency(), 6144);
@@ -120,12 +135,7 @@ TEST_F(LinkedQuality, OtherInstancesFollowUnlessTheirLinkIsOff)
     unlinked.SetRating(20);
     EXPECT_EQ(fake.settings.GetInt("QR"), std::nullopt);
 
-    eq.SetRating(10);
-    eq.Choose(kDitherMode, 3);
-    eq.Choose(kBitDepth, kBitDepth64);
-    eq.Choose(kReportLatency, 0);
-    eq.Choose(kOfflineRender, 1);
-    eq.Choose(kWysiwyg, 1);
+    ChooseAwayFromTheDefaults(eq);
     eq.Idle(fake.clock);
     for (const auto& [name, step] : {std::pair{"QR", 10}, {"DM", 4}, {"BD", 2}, {"RL", 1}, {"OFR", 2}, {"WY", 2}})
         EXPECT_EQ(fake.settings.GetInt(name), step) << name;
@@ -156,12 +166,7 @@ TEST_F(LinkedQuality, AChoiceIsStoredAtIdleAndNeverTakenBackByThePoll)
     eq.Idle(fake.clock);
     ASSERT_EQ(eq->GetQualityStatus().ditherMode, 1);
 
-    eq.SetRating(10);
-    eq.Choose(kDitherMode, 3);
-    eq.Choose(kBitDepth, kBitDepth64);
-    eq.Choose(kReportLatency, 0);
-    eq.Choose(kOfflineRender, 1);
-    eq.Choose(kWysiwyg, 1);
+    ChooseAwayFromTheDefaults(eq);
     for (const auto& setting : settings)
         EXPECT_EQ(fake.settings.GetInt(setting.name), setting.before) << setting.name;
     fake.clock.Advance(500);
