@@ -86,11 +86,15 @@ void UndoHistory::Record(int index, float value)
 void UndoHistory::RecordParkedIfFree()
 {
     while (m_parked.HasWaiting()) {
-        const TryLockHolder hold(&m_lock);
-        if (!hold)
-            return; // the holder records them before it lets go
-        RecordParked();
-        PublishCanStep();
+        {
+            const TryLockHolder hold(&m_lock);
+            if (!hold)
+                return; // the holder records them before it lets go
+            RecordParked();
+            PublishCanStep();
+        }
+        // Like every holder that lets go, before it looks at the queue again.
+        m_handOver.fetch_add(1, std::memory_order_acq_rel);
     }
 }
 

@@ -22,7 +22,7 @@ struct UndoPoint {
 };
 
 /// Changes that callers leave while the history is busy, in the order they came, for the next holder of its lock to
-/// record. A bounded lock-free queue: any thread may push without waiting, and only the holder of the lock pops.
+/// record. A bounded lock-free queue: any thread may push without taking a lock, and only the holder of the lock pops.
 class ParkedChanges {
 public:
     static constexpr size_t kCapacity = 1024;
@@ -44,7 +44,7 @@ private:
     std::atomic<size_t> m_popPosition{0};
 };
 
-/// The undo rings of the two A/B sets. Recording is wait-free, so that a host may automate from its audio thread; the
+/// The undo rings of the two A/B sets. Recording is lock-free, so that a host may automate from its audio thread; the
 /// other operations take a lock, which is never held around a call out.
 ///
 /// A gesture leaves no trace until it changes something. Gestures may nest, and the outermost makes the step.
@@ -83,6 +83,8 @@ public:
     void Clear();
 
 private:
+    friend struct UndoHistoryProbe;
+
     /// What lies before the position can be undone, what lies from it on can be redone, each up to an empty entry.
     struct Ring {
         std::array<UndoPoint, kUndoRingSize> points;

@@ -168,3 +168,27 @@ TEST(UndoHistory, AChangeFromAnotherThreadIsRecordedInTurnWithoutWaitingForTheLo
         undone.emplace_back(point->index, point->value);
     EXPECT_EQ(undone, (std::vector<std::pair<int, float>>{{4, 0.4f}, {3, 0.3f}, {1, 0.1f}}));
 }
+
+// Takes the history's lock as a holder does, but lets go without recording what was parked meanwhile: the moment
+// between a holder's last look at the queue and its letting go.
+struct UndoHistoryProbe {
+    static void HoldBare(UndoHistory& history) { history.m_lock.HoldLock(); }
+    static void ReleaseBare(UndoHistory& history) { history.m_lock.ReleaseLock(); }
+};
+
+TEST(UndoHistory, AChangeStillInTheQueueIsRecordedBeforeTheNextHolderSteps)
+{
+    using Direction = UndoHistory::Direction;
+    UndoHistory history;
+    history.Record(1, 0.1f);
+
+    UndoHistoryProbe::HoldBare(history);
+    std::thread([&] { history.Record(2, 0.2f); }).join(); // finds the lock held, and parks the change
+    UndoHistoryProbe::ReleaseBare(history);
+
+    // The newest change is the first undone.
+    const std::optional<UndoPoint> undone = history.Step(Direction::Back, [](int) { return 0.0f; });
+    ASSERT_TRUE(undone);
+    EXPECT_EQ(undone->index, 2);
+    EXPECT_EQ(undone->value, 0.2f);
+}
