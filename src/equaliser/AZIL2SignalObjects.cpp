@@ -43,6 +43,10 @@ void AZIL2::ClearAllFFTFilters()
         return;
     m_signal->filters->Left().Clear();
     m_signal->filters->Right().Clear();
+    for (auto& line : m_signal->bypassLines) {
+        if (line)
+            line->Clear();
+    }
 }
 
 void AZIL2::CleanupFFTObjects()

@@ -153,6 +153,7 @@ protected:
     virtual void ApplyQualityModeSettings() {}
     /// Passes the filters to `UpdateFFTSettings`.
     virtual void UpdateAllFFTSettings() {}
+    /// Forgets all audio still on its way through the filters and the bypass lines. Their latency stays.
     virtual void ClearAllFFTFilters() {}
 
     // What a product may use

@@ -302,6 +302,9 @@ void OAEffect::resume()
     if (const SignalWork work(m_signalWork, SignalWork::kWaitForTurn); work) {
         MaybeUpdateQualityModeSettings();
         Guarded([&] { FinishPendingWork(); });
+        // Hosts suspend and resume around a bounce or a change of rate or block size, and what follows is to start
+        // from silence, also when no stop came between to clear the filters.
+        ChangeSignalObjects(&OAEffect::ClearAllFFTFilters);
     }
     TellHostOfNewLatency();
 }

@@ -109,6 +109,32 @@ TEST_F(AudioPath, BypassIsTheInputAtTheSameLatencyAndLetsTheFiltersRunOn)
     EXPECT_TRUE(eq.Render(input) == input);
 }
 
+// Nothing that idle does in between clears the filters here: the host neither stops nor calls idle.
+TEST_F(AudioPath, WhatFollowsASuspendAndAResumeStartsFromSilence)
+{
+    const struct {
+        const char* name;
+        bool bypass;
+        float newRate;
+    } cases[] = {
+        {"equalised", false, 0},
+        {"around a change of rate", false, 96000},
+        {"bypassed", true, 0},
+    };
+    for (const auto& [name, bypass, newRate] : cases) {
+        SCOPED_TRACE(name);
+        eq->setParameter(kBypass, bypass);
+        eq.Render(StereoNoise(3000));
+        eq->suspend();
+        if (newRate > 0)
+            eq->setSampleRate(newRate);
+        eq->resume();
+        const Stereo silence{std::vector(eq.Latency() + 3000, 0.0f), std::vector(eq.Latency() + 3000, 0.0f)};
+        EXPECT_TRUE(eq.Render(silence) == silence);
+        EXPECT_EQ(eq.Latency(), 1536);
+    }
+}
+
 TEST_F(AudioPath, TrimsScaleLeftAndRightOrMidAndSideAndTheMeterHearsThem)
 {
     const Stereo leftOnly{std::vector(4096, 1.0f), std::vector(4096, 0.0f)};

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <future>
 #include <new>
@@ -24,6 +25,22 @@ protected:
 
     host::SharedLibrary m_library{ZIL2_LIBRARY_PATH};
 };
+
+/// Plays `audio` through the effect, playing and in real time, and takes `latency` samples off the start.
+host::Stereo Play(Plugin& plugin, host::Stereo audio, size_t latency)
+{
+    plugin.SetPlaying(true);
+    const size_t frames = audio[0].size() + latency;
+    for (std::vector<float>& channel : audio)
+        channel.resize(frames);
+    for (size_t at = 0; at < frames; at += Plugin::kBlockSize)
+        plugin.Process(&audio[0][at], &audio[1][at],
+                       static_cast<int>(std::min<size_t>(Plugin::kBlockSize, frames - at)));
+    for (std::vector<float>& channel : audio)
+        channel.erase(channel.begin(), channel.begin() + static_cast<std::ptrdiff_t>(latency));
+    plugin.SetPlaying(false);
+    return audio;
+}
 
 TEST_F(Library, BothExportNamesLeadToTheSameEntryPoint)
 {
@@ -67,6 +84,37 @@ TEST_F(Library, AudioIsTheConvolutionWithTheCurveDelayedByTheReportedLatency)
     const host::Stereo expected = ReferenceCurve::Apply(input, kSampleRate);
     EXPECT_LT(ErrorDb(output[0], expected[0]), -100);
     EXPECT_LT(ErrorDb(output[1], expected[1]), -100);
+}
+
+// Hosts suspend and resume around a bounce or a change of rate or block size. With "Offline Render" on, nothing else
+// clears the filters.
+TEST_F(Library, WhatFollowsASuspendAndAResumeStartsFromSilence)
+{
+    const struct {
+        const char* name;
+        float bypass;
+        float newRate;
+    } cases[] = {
+        {"equalised", 0, 0},
+        {"around a change of rate", 0, 44100},
+        {"bypassed", 1, 0},
+    };
+    for (const auto& [name, bypass, newRate] : cases) {
+        SCOPED_TRACE(name);
+        Plugin plugin(m_library);
+        plugin.Set("Offline Render", 1);
+        plugin.Set("Bypass", bypass);
+        plugin.Start(48000);
+        Play(plugin, Noise(9000), 0);
+
+        plugin.Dispatch(effMainsChanged, 0, 0);
+        if (newRate > 0)
+            plugin.Dispatch(effSetSampleRate, 0, 0, nullptr, newRate);
+        plugin.Dispatch(effMainsChanged, 0, 1);
+        const size_t frames = plugin.Record().initialDelay + 4096;
+        const host::Stereo silence{std::vector(frames, 0.0f), std::vector(frames, 0.0f)};
+        EXPECT_TRUE(Play(plugin, silence, 0) == silence);
+    }
 }
 
 // On 64-bit Windows, the stored settings are where 32-bit hosts keep theirs: the machine has one set.
