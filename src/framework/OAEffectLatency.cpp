@@ -58,6 +58,12 @@ void OAEffect::SetLatencyFromFilter(int latency, bool settingsChanged)
             return;
         }
     }
+    // Told of a new setting, this host still keeps the first latency it read. A shorter one is padded up to that,
+    // which is then the latency in force.
+    if (!isFirstReport && !HostIsNotCubaseVst() && latency > 0 && latency < m_nFirstReportedLatency) {
+        m_bPadLatency = true;
+        latency = m_nFirstReportedLatency;
+    }
 
     setInitialDelay(latency);
     m_nNetLatency = latency;

@@ -281,21 +281,32 @@ TEST(SpecialHosts, CubaseVstKeepsItsFirstLatencyWhateverIsChosen)
     }
 }
 
-TEST(SpecialHosts, CubaseVstStaysInTimeWhenReportingReturnsAfterALargerRating)
+TEST(SpecialHosts, CubaseVstStaysInTimeWhenReportingReturnsAfterAnotherRating)
 {
-    FakePlatform fake;
-    FakeHost host("Steinberg", "Cubase VST");
-    Equaliser eq;
-    eq.DrawCurve();
-    const int known = eq.Latency();
-    eq.Choose(kReportLatency, 0);
-    eq.Idle(fake.clock);
-    eq.SetRating(40);
-    eq.Idle(fake.clock);
-    eq.Choose(kReportLatency, 1);
-    eq.Idle(fake.clock);
+    const struct {
+        int rating;
+        ELatencyWarning warning;
+    } cases[] = {
+        {40, kLatencyGrowthRefused},
+        {10, kLatencyWouldShrink},
+    };
+    for (const auto& [rating, warning] : cases) {
+        SCOPED_TRACE(rating);
+        FakePlatform fake;
+        FakeHost host("Steinberg", "Cubase VST");
+        Equaliser eq;
+        eq.DrawCurve();
+        const int known = eq.Latency();
+        eq.Choose(kReportLatency, 0);
+        eq.Idle(fake.clock);
+        eq.SetRating(rating);
+        eq.Idle(fake.clock);
+        eq.Choose(kReportLatency, 1);
+        eq.Idle(fake.clock);
 
-    EXPECT_EQ(eq->GetQualityStatus().latencyWarning, kLatencyGrowthRefused);
-    EXPECT_EQ(eq.Latency(), known);
-    EXPECT_LT(eq.ErrorDb({512}, known), kExactDb) << "in time with what the host read";
+        EXPECT_EQ(eq->GetQualityStatus().latencyWarning, warning);
+        EXPECT_EQ(eq.Latency(), known);
+        EXPECT_EQ(eq->GetQualityStatus().netLatency, known);
+        EXPECT_LT(eq.ErrorDb({512}, known), kExactDb) << "in time with what the host read";
+    }
 }

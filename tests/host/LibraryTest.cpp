@@ -8,9 +8,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
 #include <future>
 #include <new>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -23,7 +27,20 @@ class Library : public testing::Test {
 protected:
     Library() { ForgetStoredSettings(); }
 
+    /// A library asks only its first host for a name. A copy of its own is loaded afresh, and asks again.
+    host::SharedLibrary& FreshCopy()
+    {
+        const char* scratch = std::getenv("ZIL2_SCRATCH");
+        if (!scratch)
+            throw std::runtime_error("run this program through ctest or scripts/isolate");
+        const std::string path = ZIL2_LIBRARY_PATH;
+        const std::string copyPath = scratch + ("/library-copy" + path.substr(path.rfind('.')));
+        std::filesystem::copy_file(path, copyPath, std::filesystem::copy_options::overwrite_existing);
+        return m_copy.emplace(copyPath);
+    }
+
     host::SharedLibrary m_library{ZIL2_LIBRARY_PATH};
+    std::optional<host::SharedLibrary> m_copy;
 };
 
 /// Plays `audio` through the effect, playing and in real time, and takes `latency` samples off the start.
@@ -115,6 +132,34 @@ TEST_F(Library, WhatFollowsASuspendAndAResumeStartsFromSilence)
         const host::Stereo silence{std::vector(frames, 0.0f), std::vector(frames, 0.0f)};
         EXPECT_TRUE(Play(plugin, silence, 0) == silence);
     }
+}
+
+// This host reads the latency once. The effect pads a shorter one up to that, also when reporting comes back on.
+TEST_F(Library, InCubaseVstReportingThatComesBackOnWithAShorterRatingKeepsTheFirstLatency)
+{
+    constexpr float kSampleRate = 48000;
+    constexpr int kMinimumFftSize = 2048;
+    Plugin plugin(FreshCopy(), {"Steinberg", "Cubase VST"});
+    for (const auto& [name, value] : ReferenceCurve::Settings())
+        plugin.Set(name, value);
+    plugin.Set("Offline Render", 1);
+    plugin.Start(kSampleRate);
+    const size_t known = plugin.Record().initialDelay;
+    ASSERT_EQ(known, 6144);
+
+    plugin.Set("Report Latency", 0.5f);
+    plugin.Start(kSampleRate);
+    plugin.Set("Quality Mode Rating", 10 / 999.0f);
+    plugin.Start(kSampleRate);
+    plugin.Set("Report Latency", 1);
+    plugin.Start(kSampleRate);
+    EXPECT_EQ(plugin.Record().initialDelay, known);
+
+    const host::Stereo input = Noise(9000);
+    const host::Stereo output = Play(plugin, input, known);
+    const host::Stereo expected = ReferenceCurve::Apply(input, kSampleRate, kMinimumFftSize);
+    EXPECT_LT(ErrorDb(output[0], expected[0]), -100);
+    EXPECT_LT(ErrorDb(output[1], expected[1]), -100);
 }
 
 // On 64-bit Windows, the stored settings are where 32-bit hosts keep theirs: the machine has one set.

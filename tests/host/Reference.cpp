@@ -9,8 +9,6 @@
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr int kFftSize = 8192;
-constexpr int kHalfKernel = 2048;
 constexpr int kBandCount = 67;
 
 struct ChannelCurve {
@@ -32,22 +30,24 @@ double Gain(const ChannelCurve& curve, double hz)
     return std::pow(10, (curve.plateauDb - 24 * octavesOutside) / 20);
 }
 
-/// The taps from the centre outwards: the cosine series of the gains, under a Blackman-Harris window.
-std::vector<double> HalfKernel(const ChannelCurve& curve, double sampleRate)
+/// The taps from the centre outwards: the cosine series of the gains, under a Blackman-Harris window. The kernel is
+/// half as long as the transform.
+std::vector<double> HalfKernel(const ChannelCurve& curve, double sampleRate, int fftSize)
 {
-    std::vector<double> cosine(kFftSize);
-    for (int i = 0; i < kFftSize; ++i)
-        cosine[i] = std::cos(2 * kPi * i / kFftSize);
+    const int halfKernel = fftSize / 4;
+    std::vector<double> cosine(fftSize);
+    for (int i = 0; i < fftSize; ++i)
+        cosine[i] = std::cos(2 * kPi * i / fftSize);
 
-    std::vector<double> taps(kHalfKernel + 1);
-    for (int bin = 0; bin <= kFftSize / 2; ++bin) {
-        const bool mirrored = bin > 0 && bin < kFftSize / 2;
-        const double weight = (mirrored ? 2 : 1) * Gain(curve, bin ? bin * sampleRate / kFftSize : 10) / kFftSize;
-        for (int tap = 0; tap <= kHalfKernel; ++tap)
-            taps[tap] += weight * cosine[bin * tap % kFftSize];
+    std::vector<double> taps(halfKernel + 1);
+    for (int bin = 0; bin <= fftSize / 2; ++bin) {
+        const bool mirrored = bin > 0 && bin < fftSize / 2;
+        const double weight = (mirrored ? 2 : 1) * Gain(curve, bin ? bin * sampleRate / fftSize : 10) / fftSize;
+        for (int tap = 0; tap <= halfKernel; ++tap)
+            taps[tap] += weight * cosine[bin * tap % fftSize];
     }
-    for (int tap = 0; tap <= kHalfKernel; ++tap) {
-        const double x = kPi * tap / kHalfKernel;
+    for (int tap = 0; tap <= halfKernel; ++tap) {
+        const double x = kPi * tap / halfKernel;
         taps[tap] *= 0.35875 + 0.48829 * std::cos(x) + 0.14128 * std::cos(2 * x) + 0.01168 * std::cos(3 * x);
     }
     return taps;
@@ -56,11 +56,11 @@ std::vector<double> HalfKernel(const ChannelCurve& curve, double sampleRate)
 std::vector<float> Convolve(const std::vector<float>& input, const std::vector<double>& halfKernel)
 {
     const int frames = static_cast<int>(input.size());
+    const int reach = static_cast<int>(halfKernel.size()) - 1;
     std::vector<float> output(frames);
     for (int frame = 0; frame < frames; ++frame) {
         double sum = 0;
-        for (int source = std::max(0, frame - kHalfKernel); source < std::min(frames, frame + kHalfKernel + 1);
-             ++source)
+        for (int source = std::max(0, frame - reach); source < std::min(frames, frame + reach + 1); ++source)
             sum += input[source] * halfKernel[std::abs(frame - source)];
         output[frame] = static_cast<float>(sum);
     }
@@ -87,10 +87,10 @@ std::vector<std::pair<std::string, float>> ReferenceCurve::Settings()
     return settings;
 }
 
-host::Stereo ReferenceCurve::Apply(const host::Stereo& input, double sampleRate)
+host::Stereo ReferenceCurve::Apply(const host::Stereo& input, double sampleRate, int fftSize)
 {
-    return {Convolve(input[0], HalfKernel(kCurves[0], sampleRate)),
-            Convolve(input[1], HalfKernel(kCurves[1], sampleRate))};
+    return {Convolve(input[0], HalfKernel(kCurves[0], sampleRate, fftSize)),
+            Convolve(input[1], HalfKernel(kCurves[1], sampleRate, fftSize))};
 }
 
 host::Stereo Noise(size_t frames)

@@ -14,8 +14,11 @@ struct ReferenceCurve {
     /// The parameters that select it, by name.
     static std::vector<std::pair<std::string, float>> Settings();
 
-    /// The input convolved with the curve's kernel at the default quality, in time with the input and as long.
-    static host::Stereo Apply(const host::Stereo& input, double sampleRate);
+    /// The input convolved with the curve's kernel for a transform of `fftSize` (the default quality's unless given),
+    /// in time with the input and as long.
+    static host::Stereo Apply(const host::Stereo& input, double sampleRate, int fftSize = kDefaultFftSize);
+
+    static constexpr int kDefaultFftSize = 8192;
 };
 
 /// White noise, other in each channel and the same on every build.
