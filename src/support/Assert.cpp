@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "support/AssertSeam.h"
 #include "support/Guarded.h"
 
 #include <atomic>
@@ -31,6 +32,11 @@ int ReportAssertionFailure(const char* file, int line, const char* function, con
     dialogs.WriteToDebugger(text);
     platform::Sleep(1);
     return 0;
+}
+
+void ForgetReportedAssertion()
+{
+    gAssertionReported = false;
 }
 
 SourceBanner::SourceBanner(const char* bannerText) : text(bannerText), next(gBannerHead)

@@ -1,5 +1,7 @@
 #include "tests/common/FakePlatform.h"
 
+#include "support/AssertSeam.h"
+
 #include <cstring>
 #include <thread>
 
@@ -50,6 +52,11 @@ std::optional<int32_t> FakeSettings::GetInt(const char* name, const char* subkey
     if (Read(subkey, name, std::as_writable_bytes(std::span(&value, 1))) != sizeof value)
         return std::nullopt;
     return value;
+}
+
+FakeDialogs::FakeDialogs()
+{
+    ForgetReportedAssertion();
 }
 
 void FakeDialogs::ShowError(const char* title, const char* text)

@@ -51,6 +51,9 @@ private:
 
 class FakeDialogs final : public platform::Replacement<platform::Dialogs> {
 public:
+    /// Its boxes are those of a process that has shown none yet, so the next failing assertion is shown.
+    FakeDialogs();
+
     void ShowError(const char* title, const char* text) override;
     bool AskRetry(const char* title, const char* text) override;
     void WriteToDebugger(const char* text) override;
