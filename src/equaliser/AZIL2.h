@@ -115,6 +115,7 @@ public:
     void processReplacing(float** inputs, float** outputs, int sampleFrames) override;
 
 private:
+    /// A design that failed stays at `DesigningKernels`, so that `resume` tries it again; idle waits for a new request.
     enum class UpdateStage { Idle, ComputingResponse, DesigningKernels };
 
     void Init() override;

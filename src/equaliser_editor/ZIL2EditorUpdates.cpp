@@ -202,8 +202,10 @@ void ZIL2Editor::CacheFilterGraph()
         const bool read = m_equaliser.ReadAppliedResponses([&](auto channel0, auto channel1) {
             SampleAppliedResponse(channel0, channel1, sampleRate, axis, m_dResponseDb);
         });
+        // The curve drawn so far stays: new kernels are on their way, or the last design failed and the kernels
+        // in use stay until the next request.
         if (!read)
-            return; // the kernels in use are about to change
+            return;
     } else {
         SampleDesignedResponse(m_equaliser.GetIdealResponse(), axis, m_dResponseDb);
     }
