@@ -313,3 +313,48 @@ TEST_F(AudioPath, AfterCancelIdleAsksNoMoreUntilTheNextResumeOrQualityChoice)
     const Stereo input = StereoNoise(eq.Latency() + 1);
     EXPECT_EQ(eq.Render(input)[1].back(), input[1].front()) << "bypass is in time again";
 }
+
+// What a stop does (empty the filters, and give them a learned block size) is left alone after Cancel only until the
+// next try: a resume, or a new choice of a setting that rebuilds.
+TEST_F(AudioPath, AfterCancelTheNextTryBringsBackTheWorkOfEachStop)
+{
+    eq.DrawCurve();
+    eq->setParameter(kQualityModeLink, 0);
+    eq->resume();
+    host.recordsCalls = false;
+    const auto choose = [&](EParameter setting, int choice) {
+        eq.Idle(fake.clock);
+        setting == kQualityModeRating ? eq.SetRating(choice) : eq.Choose(setting, choice);
+        eq->fxIdle(); // designs the curve anew, too soon for the timed work
+    };
+    const struct {
+        const char* name;
+        EParameter setting;
+        int failingChoice;
+        int nextChoice; ///< none: the host resumes instead
+        int blockSize;
+    } cases[] = {
+        {"resume", kBitDepth, kBitDepth64, -1, 512},   {"bit depth", kBitDepth, kBitDepth32, kBitDepth64, 256},
+        {"report latency", kReportLatency, 0, 1, 128}, {"offline render", kOfflineRender, 1, 0, 64},
+        {"rating", kQualityModeRating, 20, 10, 32},
+    };
+    for (const auto& [name, setting, failingChoice, nextChoice, blockSize] : cases) {
+        SCOPED_TRACE(name);
+        choose(setting, failingChoice);
+        {
+            const FailingAllocation failure(0);
+            eq.Idle(fake.clock);
+            ASSERT_TRUE(failure.HasFailed());
+        }
+        if (nextChoice < 0)
+            eq->resume();
+        else
+            choose(setting, nextChoice);
+        eq.Idle(fake.clock);
+        EXPECT_LT(eq.ErrorDb({512}, eq.Latency()), kExactDb);
+
+        eq.LearnBlockSize(host, fake.clock, blockSize);
+        EXPECT_EQ(eq.Latency(), 1536 - (blockSize - 1));
+        EXPECT_LT(eq.ErrorDb({blockSize}, eq.Latency()), kExactDb);
+    }
+}
