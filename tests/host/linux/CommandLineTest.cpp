@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include <sndfile.h>
 
@@ -111,6 +112,35 @@ TEST_F(CommandLine, AnErrorIsExplainedAndLeavesNoFile)
         EXPECT_EQ(result.status, 1) << command;
         EXPECT_THAT(result.output, HasSubstr(message)) << command;
         EXPECT_EQ(Shell("ls -l").output, files) << command;
+    }
+}
+
+TEST_F(CommandLine, RefusesToWriteOverItsInputUnderAnyOfItsNames)
+{
+    SF_INFO recording{0, kSampleRate, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0, 0};
+    const std::vector<float> frames(2 * 1000, 0.25f);
+    SNDFILE* file = sf_open((m_folder / "recording.wav").c_str(), SFM_WRITE, &recording);
+    sf_writef_float(file, frames.data(), 1000);
+    sf_close(file);
+    fs::create_hard_link(m_folder / "recording.wav", m_folder / "linked.wav");
+    fs::create_symlink("recording.wav", m_folder / "pointer.wav");
+    const std::string original = ReadFile(m_folder / "recording.wav");
+    const std::string folder = "../" + m_folder.filename().string() + "/";
+
+    const std::pair<std::string, std::string> cases[] = {
+        {"recording.wav", "recording.wav"},
+        {"recording.wav", "./recording.wav"},
+        {"recording.wav", folder + "recording.wav"},
+        {"recording.wav", "linked.wav"},
+        {"recording.wav", "pointer.wav"},
+        {"pointer.wav", "recording.wav"},
+    };
+    for (const auto& [input, output] : cases) {
+        const ShellResult result = Shell("host " + input + " " + output);
+        EXPECT_EQ(result.status, 1) << input << " " << output;
+        EXPECT_THAT(result.output, HasSubstr("won't write over the input")) << input << " " << output;
+        EXPECT_TRUE(ReadFile(m_folder / "recording.wav") == original) << input << " " << output;
+        EXPECT_TRUE(fs::equivalent(m_folder / output, m_folder / "recording.wav")) << input << " " << output;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 namespace host {
@@ -70,6 +71,14 @@ void Render(Sound sound, const std::vector<Setting>& settings, const std::string
     std::printf("Wrote %s: %zu frames at %d Hz, %s; %d samples of latency removed\n", path.c_str(),
                 sound.audio[0].size(), sound.sampleRate, sound.channelCount == 1 ? "mono" : "stereo",
                 effect.plugin.Record().initialDelay);
+}
+
+/// Compares the files themselves, so that another name for the input, or a link to it, is caught too.
+void CheckOutputIsNotInput(const std::string& input, const std::string& output)
+{
+    std::error_code error;
+    if (std::filesystem::equivalent(input, output, error))
+        throw std::runtime_error("won't write over the input: " + output + " is the same file as " + input);
 }
 
 void RenderDemonstration(const Options& options)
@@ -142,6 +151,7 @@ void Run(const Options& options)
     case Options::Job::Edit:
         return Edit(options);
     case Options::Job::Render:
+        CheckOutputIsNotInput(options.files[0], options.files[1]);
         return Render(ReadSound(options.files[0]), options.settings, options.files[1]);
     }
 }
