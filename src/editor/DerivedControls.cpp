@@ -11,12 +11,18 @@
 
 ZIL2_SOURCE_BANNER("DerivedControls");
 
+std::optional<float> ReadNumberWithKilo(const char* text)
+{
+    char* end = nullptr;
+    const double number = std::strtod(text, &end);
+    if (end == text || std::isnan(number)) // `strtod` takes "nan" for a number.
+        return std::nullopt;
+    return static_cast<float>(std::strpbrk(text, "kK") ? number * 1000 : number);
+}
+
 float AtofWithKilo(const char* text)
 {
-    const double number = std::atof(text);
-    if (std::isnan(number)) // `atof` takes "nan" for a number.
-        return 0;
-    return static_cast<float>(std::strpbrk(text, "kK") ? number * 1000 : number);
+    return ReadNumberWithKilo(text).value_or(0);
 }
 
 void SetCursorId(int id)
@@ -159,11 +165,17 @@ CTextEditExtended::CTextEditExtended(const CRect& size, CControlListener* listen
 void CTextEditExtended::setText(const char* text)
 {
     CTextEdit::setText(text);
-    m_value = AtofWithKilo(getText());
+    if (const std::optional<float> number = ReadNumberWithKilo(getText()))
+        m_value = *number;
     bounceValue();
     // A derived field may round the text to its format, but the listener is to get the number as it was typed.
     if (!m_bEndingEdit)
         setValue(m_value);
+}
+
+bool CTextEditExtended::acceptsText(const char* text) const
+{
+    return ReadNumberWithKilo(text).has_value();
 }
 
 void CTextEditExtended::looseFocus(CDrawContext* context)

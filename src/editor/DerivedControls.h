@@ -6,7 +6,12 @@
 #include "toolkit/OptionMenu.h"
 #include "toolkit/TextEdit.h"
 
-/// The number that `text` starts with, or 0; times 1000 if there is a 'k' or 'K' anywhere in it.
+#include <optional>
+
+/// The number that `text` starts with, times 1000 if there is a 'k' or 'K' anywhere in it; nothing when the text
+/// doesn't start with a number.
+std::optional<float> ReadNumberWithKilo(const char* text);
+/// The same, or 0.
 float AtofWithKilo(const char* text);
 
 /// [ui] Shows a cursor at once. Every mouse move resets it, so a control sets it in each `mouseMove`.
@@ -83,13 +88,14 @@ private:
     char m_szHoverText[kTextSize] = {};
 };
 
-/// A text field whose value follows its text.
+/// A text field whose value follows its text. A text that holds no number leaves the value as it was.
 class CTextEditExtended : public CTextEdit {
 public:
     CTextEditExtended(const CRect& size, CControlListener* listener, int tag, const char* text = nullptr,
                       const SharedBitmap& background = nullptr);
 
     void setText(const char* text) override;
+    bool acceptsText(const char* text) const override;
     void looseFocus(CDrawContext* context) override;
 
 private:

@@ -118,7 +118,7 @@ void CTextEdit::looseFocus(CDrawContext* context)
         return;
     getFrame()->setFocusView(nullptr);
     setDirty(true);
-    if (!edit->changed)
+    if (!edit->changed || !acceptsText(edit->text.c_str()))
         return;
 
     const Gesture gesture(*this);

@@ -24,8 +24,10 @@ public:
     void draw(CDrawContext* context) override;
     void mouse(CDrawContext* context, CPoint& where, int buttons) override;
     bool onKeyDown(CDrawContext* context, const KeyEvent& key) override;
-    /// Ends the edit. If anything was typed: `setText` with it, then `valueChanged`, within one gesture.
+    /// Ends the edit. If anything was typed and it is acceptable: `setText` with it, then `valueChanged`, within one
+    /// gesture. A text that isn't acceptable is dropped, as Escape drops it.
     void looseFocus(CDrawContext* context) override;
+    virtual bool acceptsText(const char*) const { return true; }
 
 protected:
     char m_text[kTextSize] = {};

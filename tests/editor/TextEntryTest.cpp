@@ -47,8 +47,14 @@ TEST_F(TextEntry, TypedTextBecomesTheValue)
         {"1500\b\b\b\b750\n", 750, "750"},
         {"123\b\n", 12, "12"},
         {"99999\n", kHighestFrequency, "30.0k"},
-        {"abc\n", kLowestFrequency, "10"},
+        {"12abc\n", 12, "12"},
         {"123\x1b", kDefaultHertz, "548"},
+        // Text that holds no number is dropped, as Escape drops it.
+        {"abc\n", kDefaultHertz, "548"},
+        {"\b\n", kDefaultHertz, "548"},
+        {"-\n", kDefaultHertz, "548"},
+        {"nan\n", kDefaultHertz, "548"},
+        {"k\n", kDefaultHertz, "548"},
     };
     for (const From source : {From::kWindow, From::kHost}) {
         for (const auto& entry : entries) {
