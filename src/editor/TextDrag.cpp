@@ -106,7 +106,21 @@ void CTextDrag::setValue(float value)
 
 float CTextDrag::getValue() const
 {
-    return Limited(AtofWithKilo(getText()));
+    return HoldsFineValue() ? m_fineRun->value : Limited(AtofWithKilo(getText()));
+}
+
+// A typed value is the user's own, however near it lies to what the wheel left.
+void CTextDrag::setText(const char* text)
+{
+    m_fineRun.reset();
+    CTextEditExtended::setText(text);
+}
+
+// The effect's echo of a value comes back with a rounding error, which a quarter of a fine notch covers; anything
+// that moved the value further has ended the run.
+bool CTextDrag::HoldsFineValue() const
+{
+    return m_fineRun && std::abs(m_value - m_fineRun->value) <= getWheelInc() / kFineDivisor / 4;
 }
 
 float CTextDrag::Limited(float value) const
@@ -199,9 +213,32 @@ bool CTextDrag::onWheel(CDrawContext* context, const CPoint&, float distance)
     if (!getMouseEnabled())
         return false;
 
-    const float change = distance * getWheelInc();
-    ChangeValue(context, m_value + (context->getMouseButtons() & kShift ? change / kFineDivisor : change));
+    if (context->getMouseButtons() & kShift)
+        TurnFinely(context, distance);
+    else
+        ChangeValue(context, m_value + distance * getWheelInc());
     return true;
+}
+
+// A tenth of a step may lie between the digits shown, so the field keeps it exactly and tells the effect of it.
+void CTextDrag::TurnFinely(CDrawContext* context, float distance)
+{
+    const float before = getValue();
+    if (!HoldsFineValue()) {
+        const float start = Limited(m_value);
+        m_fineRun = FineRun{start, 0, start};
+    }
+    m_fineRun->notches += distance;
+    const double wanted = m_fineRun->start + double{m_fineRun->notches} * getWheelInc() / kFineDivisor;
+    const float value = Limited(static_cast<float>(wanted));
+    // Past a limit the run begins again there, so that turning back moves the value at once.
+    if (value != static_cast<float>(wanted))
+        *m_fineRun = FineRun{value, 0, value};
+    m_fineRun->value = value;
+
+    setValue(value);
+    if (getValue() != before)
+        notifyListener(context);
 }
 
 // The value is limited before it is shown, since no echo corrects the text of a field that isn't bound.

@@ -2,6 +2,8 @@
 
 #include "editor/DerivedControls.h"
 
+#include <optional>
+
 /// `snprintf` of one number.
 void FormatFloat(float value, char* text, size_t capacity, const char* format);
 
@@ -26,8 +28,10 @@ public:
     void SetTextDragType(ETextDragType type) { m_nDragType = type; }
 
     void setValue(float value) override;
-    /// The value as shown, so that the effect gets what the user reads.
+    /// The value as shown, so that the effect gets what the user reads; but the exact value while the field holds
+    /// what fine notches of the wheel left, which may lie between the digits shown.
     float getValue() const override;
+    void setText(const char* text) override;
     float ConvertParamToValue(float param) const override;
     float ConvertValueToParam(float value) const override;
 
@@ -36,7 +40,16 @@ public:
     virtual void captureMouse(CDrawContext* context, CPoint& where, int buttons);
 
 private:
+    /// Notches of the wheel with Shift, counted from the value they began at, so that rounding never adds up.
+    struct FineRun {
+        float start;
+        float notches;
+        float value;
+    };
+
     void FollowDrag(CDrawContext* context, CPoint& where);
+    void TurnFinely(CDrawContext* context, float distance);
+    bool HoldsFineValue() const;
     float GetDraggedValue(float startValue, int pixelsUp, bool fine) const;
     void ChangeValue(CDrawContext* context, float value);
     float Limited(float value) const;
@@ -46,4 +59,5 @@ private:
     const char* const m_szFormat;
     const char* const m_szKiloFormat;
     ETextDragType m_nDragType = kTextDragLinear;
+    std::optional<FineRun> m_fineRun;
 };

@@ -219,3 +219,34 @@ TEST_F(TextDrag, APowerOfTwoFieldStartsFromTheRungOfItsOwnValue)
         EXPECT_STREQ(field->getText(), value.oneStepDown);
     }
 }
+
+// A tenth of a step lies between the digits that the field shows; the field keeps it exactly and tells the host.
+TEST_F(TextDrag, TheWheelWithShiftMovesATenthOfAStepAndTurningBackReturnsToTheStart)
+{
+    const struct {
+        int up;
+        int down;
+        float gain;
+        const char* shown;
+    } turns[] = {
+        {1, 0, 0.501f, "0.50"}, {5, 0, 0.505f, "0.50"}, {10, 0, 0.51f, "0.51"}, {12, 0, 0.512f, "0.51"},
+        {4, 2, 0.502f, "0.50"}, {12, 12, 0.5f, "0.50"}, {0, 7, 0.493f, "0.49"}, {600, 1, 0.999f, "1.00"},
+    };
+    for (const auto& turn : turns) {
+        SCOPED_TRACE(testing::Message() << turn.up << " notches up, then " << turn.down << " down");
+        effect.setParameter(kParamGain, kDefaultGain);
+        host.TakeCalls();
+        const CPoint where = CentreOf(editor.gainText);
+
+        for (int notch = 0; notch < turn.up; ++notch)
+            window.Wheel(where, 1, kShift);
+        for (int notch = 0; notch < turn.down; ++notch)
+            window.Wheel(where, -1, kShift);
+
+        EXPECT_NEAR(effect.getParameter(kParamGain), turn.gain, 1e-6);
+        EXPECT_STREQ(editor.gainText->getText(), turn.shown);
+        if (turn.up < 100) { // each notch that moved the value
+            EXPECT_EQ(AutomationIn(host.TakeCalls(), kParamGain).size(), static_cast<size_t>(turn.up + turn.down));
+        }
+    }
+}

@@ -345,3 +345,41 @@ TEST_F(Editing, AGraphBuiltAfterAZoomWasUndoneDragsOnItsOwnAxis)
         Automate(kGraphMaxFreq, 1);
     }
 }
+
+// With Shift each notch is a tenth of the field's step, though the field shows fewer digits; ten make a step.
+TEST_F(Editing, FineNotchesOfTheWheelAddUpToWholeStepsOfTheNumberFields)
+{
+    const struct {
+        CPoint field;
+        int index;
+        int up;
+        int down;
+        float value; // of the parameter, by the field's scale
+        const char* shown;
+    } turns[] = {
+        {FrontPanel::kTrimLeftText, kTrimLeft, 10, 0, (40 + 0.5f) / 80, "0.5"},
+        {FrontPanel::kTrimLeftText, kTrimLeft, 2, 0, (40 + 0.1f) / 80, "0.1"},
+        {FrontPanel::kTrimLeftText, kTrimLeft, 10, 10, 0.5f, "0.0"},
+        {FrontPanel::kTrimLeftText, kTrimLeft, 3, 7, (40 - 0.2f) / 80, "-0.2"},
+        {FrontPanel::kDepthText, kDepth, 4, 2, 101 / 200.0f, "101%"},
+        {FrontPanel::kContourText, kContour, 12, 0, 0.512f, "0.51"},
+    };
+    for (const auto& turn : turns) {
+        SCOPED_TRACE(testing::Message() << turn.index << ": " << turn.up << " notches up, then " << turn.down);
+        const OAEffectProgram& defaults = *effect->GetDefaultProgramRecord();
+        for (const int index : {kTrimLeft, kTrimRight, kDepth, kContour})
+            Automate(index, defaults.GetParam(index));
+        Idle();
+
+        for (int notch = 0; notch < turn.up; ++notch)
+            window.Wheel(turn.field, 1, kShift);
+        for (int notch = 0; notch < turn.down; ++notch)
+            window.Wheel(turn.field, -1, kShift);
+
+        EXPECT_NEAR(effect->getParameter(turn.index), turn.value, 1e-6);
+        EXPECT_STREQ(Front<CTextDrag>(turn.field)->getText(), turn.shown);
+        if (turn.index == kTrimLeft) {
+            EXPECT_NEAR(effect->getParameter(kTrimRight), turn.value, 1e-6) << "the linked trim follows";
+        }
+    }
+}

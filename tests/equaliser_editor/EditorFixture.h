@@ -43,6 +43,9 @@ constexpr CPoint kHpfButton(273, 320);
 constexpr CPoint kHpfFreqDrag(271, 285);
 constexpr CPoint kLpfButton(331, 320);
 constexpr CPoint kColorsButton(108, 285);
+constexpr CPoint kTrimLeftText(458, 285);
+constexpr CPoint kDepthText(395, 285);
+constexpr CPoint kContourText(395, 320);
 // While the colours are edited
 constexpr CPoint kColorPicker(404, 149);
 constexpr CPoint kFillButton(163, 212);
