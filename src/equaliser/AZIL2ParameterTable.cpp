@@ -20,7 +20,8 @@ enum class Display {
     Source,
     Layout,
     Guide,
-    Quality
+    Quality,
+    QualityChoice, ///< A quality setting's choice, or the one in force when the value chooses none.
 };
 
 struct ParameterInfo {
@@ -64,11 +65,11 @@ constexpr ParameterInfo kNamedParameters[] = {
     {kIsPreset,          "Is Preset",           " ",   1,        Display::Switch},
     {kQualityModeLink,   "Quality Mode Link",   " ",   1,        Display::Switch},
     {kQualityModeRating, "Quality Mode Rating", " ",   0,        Display::Quality},
-    {kDitherMode,        "Dither Mode",         " ",   0,        Display::Plain},
-    {kBitDepth,          "BitDepth",            " ",   0,        Display::Plain},
-    {kReportLatency,     "Report Latency",      " ",   1,        Display::Switch},
-    {kWysiwyg,           "WYSIWYG",             " ",   0,        Display::Switch},
-    {kOfflineRender,     "Offline Render",      " ",   0,        Display::Switch},
+    {kDitherMode,        "Dither Mode",         " ",   0,        Display::QualityChoice},
+    {kBitDepth,          "BitDepth",            " ",   0,        Display::QualityChoice},
+    {kReportLatency,     "Report Latency",      " ",   1,        Display::QualityChoice},
+    {kWysiwyg,           "WYSIWYG",             " ",   0,        Display::QualityChoice},
+    {kOfflineRender,     "Offline Render",      " ",   0,        Display::QualityChoice},
 };
 
 struct PersistentSettingInfo {
@@ -199,5 +200,7 @@ void AZIL2::getParameterDisplay(int index, char* text)
         return word(gGuideTable[ValueToGuideIndex(value)].name);
     case Display::Quality:
         return word(GetCurrentQualityModeString());
+    case Display::QualityChoice:
+        return word(GetQualityChoiceName(index % kNumParams, value));
     }
 }

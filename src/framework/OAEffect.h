@@ -110,6 +110,9 @@ public:
     virtual const int* GetAllowableQualityRatings() const { return gAllowedQualityRatings; }
     virtual const char* GetQualityModeStringFromRating(int rating) const;
     virtual const char* GetCurrentQualityModeString();
+    /// [any] The name of the choice that `value` of a quality setting's parameter stands for; a value that chooses
+    /// nothing names the choice in force. Null for the rating and for any other parameter.
+    const char* GetQualityChoiceName(int index, float value) const;
     virtual void GetQualityModeFFTSettings(int* fftSize, int* kernelSize, int* power);
 
     // A product with quality settings says where it keeps them.

@@ -1,5 +1,6 @@
 #include "framework/OAEffect.h"
 
+#include "dsp/Dither.h"
 #include "framework/HostDetection.h"
 #include "framework/PersistantStorage.h"
 #include "platform/Clock.h"
@@ -34,6 +35,9 @@ const QualityMode* FindQualityMode(int rating)
     return mode != std::end(kQualityModes) ? mode : nullptr;
 }
 
+constexpr const char* kOffOnNames[] = {"Off", "On"};
+constexpr const char* kBitDepthNames[] = {"32-bit", "64-bit"};
+
 /// Gives a setting the choice that `step` stands for. False when that changes nothing or there is no such choice.
 template <class Choice>
 bool TakeStep(std::atomic<Choice>& setting, int step, int numSteps)
@@ -52,16 +56,19 @@ struct OAEffect::QualityParameter {
     int numSteps;
     const char* storedName;
     bool (OAEffect::*set)(int step);
+    const char* const* choiceNames; ///< Of the choices in their order, each its step less one.
 };
 
 const OAEffect::QualityParameter OAEffect::kQualityParameters[kNumQualitySettings] = {
-    {&OAEffect::GetQualityRatingParamIndex, kQualityRatingSteps, "QR", &OAEffect::SetQualityRating},
-    {&OAEffect::GetDitherModeParamIndex, kDitherModeSteps, "DM", &OAEffect::SetDitherMode},
-    {&OAEffect::GetBitDepthParamIndex, kTwoChoiceSteps, "BD", &OAEffect::SetBitDepth},
-    {&OAEffect::GetReportLatencyParamIndex, kTwoChoiceSteps, "RL", &OAEffect::SetReportLatency},
-    {&OAEffect::GetOfflineRenderParamIndex, kTwoChoiceSteps, "OFR", &OAEffect::SetOfflineRender},
-    {&OAEffect::GetWysiwygParamIndex, kTwoChoiceSteps, "WY", &OAEffect::SetWysiwyg},
+    {&OAEffect::GetQualityRatingParamIndex, kQualityRatingSteps, "QR", &OAEffect::SetQualityRating, nullptr},
+    {&OAEffect::GetDitherModeParamIndex, kDitherModeSteps, "DM", &OAEffect::SetDitherMode, kDitherTypeNames},
+    {&OAEffect::GetBitDepthParamIndex, kTwoChoiceSteps, "BD", &OAEffect::SetBitDepth, kBitDepthNames},
+    {&OAEffect::GetReportLatencyParamIndex, kTwoChoiceSteps, "RL", &OAEffect::SetReportLatency, kOffOnNames},
+    {&OAEffect::GetOfflineRenderParamIndex, kTwoChoiceSteps, "OFR", &OAEffect::SetOfflineRender, kOffOnNames},
+    {&OAEffect::GetWysiwygParamIndex, kTwoChoiceSteps, "WY", &OAEffect::SetWysiwyg, kOffOnNames},
 };
+static_assert(std::size(kDitherTypeNames) - 1 == kDitherModeSteps - 1);
+static_assert(std::size(kBitDepthNames) == kTwoChoiceSteps - 1 && std::size(kOffOnNames) == kTwoChoiceSteps - 1);
 
 // Choosing a setting
 
@@ -258,6 +265,20 @@ void OAEffect::GetQualityModeFFTSettings(int* fftSize, int* kernelSize, int* pow
         *fftSize = mode->fftSize;
         *kernelSize = mode->kernelSize;
     }
+}
+
+// Step 0, and any step past the last choice, leaves the setting as it is (see `TakeStep`).
+const char* OAEffect::GetQualityChoiceName(int index, float value) const
+{
+    for (const QualityParameter& setting : kQualityParameters) {
+        if (index != (this->*setting.index)() || !setting.choiceNames)
+            continue;
+        int step = NormalisedToStep(value, setting.numSteps);
+        if (step < 1 || step >= setting.numSteps)
+            step = GetQualityStep(setting);
+        return setting.choiceNames[step - 1];
+    }
+    return nullptr;
 }
 
 QualityStatus OAEffect::GetQualityStatus() const

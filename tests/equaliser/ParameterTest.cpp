@@ -151,3 +151,39 @@ TEST_F(Programs, AnEditedOneBringsItsOwnCurve)
     EXPECT_TRUE(eq->IsFilterUpdatePending());
     EXPECT_FALSE(eq->CanUndo());
 }
+
+// A quality parameter holds a step, and step 0 leaves the setting as it is: its text then names the setting in force.
+// The rows run in order, each on the setting the rows before it left.
+TEST_F(Parameters, QualitySettingsNameTheChoiceThatTheirValueStandsFor)
+{
+    const struct {
+        int index;
+        float value;
+        const char* display;
+    } cases[] = {
+        {kReportLatency, 0, "On"},
+        {kReportLatency, 0.5f, "Off"},
+        {kReportLatency, 0, "Off"},
+        {kReportLatency, 1, "On"},
+        {kWysiwyg, 1, "On"},
+        {kWysiwyg, 0.5f, "Off"},
+        {kWysiwyg, 0, "Off"},
+        {kOfflineRender, 1, "On"},
+        {kOfflineRender, 0, "On"},
+        {kDitherMode, 0, "Off"},
+        {kDitherMode, 0.5f, "Rectangular"},
+        {kDitherMode, 0.75f, "Triangular"},
+        {kDitherMode, 1, "Gaussian"},
+        {kDitherMode, 0, "Gaussian"},
+        {kDitherMode, 0.25f, "Off"},
+        {kBitDepth, 0, "32-bit"},
+        {kBitDepth, 1, "64-bit"},
+        {kBitDepth, 0, "64-bit"},
+        {kBitDepth, 0.5f, "32-bit"},
+        {kBitDepth, 3, "32-bit"},
+    };
+    for (const auto& [index, value, display] : cases) {
+        eq->setParameter(index, value);
+        EXPECT_EQ(Text(effGetParamDisplay, index), display) << index << " = " << value;
+    }
+}

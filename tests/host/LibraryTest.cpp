@@ -232,6 +232,34 @@ TEST_F(Library, AutomatedQualitySettingsAreStoredAtIdleAndReachTheNextInstance)
         EXPECT_FLOAT_EQ(next.Get(choice.parameter), choice.value) << choice.parameter;
 }
 
+// A value of 0 chooses nothing, so its text names the setting that stays in force.
+TEST_F(Library, TellsTheHostWhichChoiceEachQualitySettingsValueStandsFor)
+{
+    Plugin plugin(m_library);
+    plugin.Set("Quality Mode Link", 0); // keeps the machine's stored settings out of it
+    const struct {
+        const char* parameter;
+        float value;
+        const char* display;
+    } choices[] = {
+        {"Report Latency", 0.5f, "Off"},
+        {"Report Latency", 0, "Off"},
+        {"Report Latency", 1, "On"},
+        {"WYSIWYG", 0, "Off"},
+        {"WYSIWYG", 1, "On"},
+        {"Offline Render", 0.5f, "Off"},
+        {"Dither Mode", 0.5f, "Rectangular"},
+        {"Dither Mode", 0, "Rectangular"},
+        {"BitDepth", 0, "32-bit"},
+        {"BitDepth", 1, "64-bit"},
+    };
+    for (const auto& choice : choices) {
+        plugin.Set(choice.parameter, choice.value);
+        EXPECT_EQ(plugin.Text(effGetParamDisplay, plugin.ParameterIndex(choice.parameter)), choice.display)
+            << choice.parameter << " = " << choice.value;
+    }
+}
+
 TEST_F(Library, LeavesTheHostsAllocationHandlerAlone)
 {
     const std::new_handler ours = [] { throw std::bad_alloc(); };
