@@ -138,6 +138,15 @@ void ZIL2CompositeGraph::mouseMove(CDrawContext* context, CPoint& where, int but
     });
 }
 
+void ZIL2CompositeGraph::MouseMovedAway(CDrawContext* context)
+{
+    CCompositeGraph::MouseMovedAway(context);
+    Guarded([&] {
+        if (m_guide.EndMouseHover())
+            SetBackgroundDirty(true);
+    });
+}
+
 void ZIL2CompositeGraph::MouseLeftWindow(CDrawContext*)
 {
     HoverBand(-1);

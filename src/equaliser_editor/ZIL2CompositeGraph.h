@@ -37,6 +37,8 @@ public:
 
     void mouse(CDrawContext* context, CPoint& where, int buttons) override;
     void mouseMove(CDrawContext* context, CPoint& where, int buttons) override;
+    /// The guide's range is named only while the pointer rests on its marker.
+    void MouseMovedAway(CDrawContext* context) override;
     /// The last handle the pointer was near stays lit while the pointer is elsewhere on the panel, and goes out when
     /// the pointer leaves the window.
     void MouseLeftWindow(CDrawContext* context) override;

@@ -122,6 +122,11 @@ bool CZilGuide::SetMouseHover(const CPoint& where)
             return true;
         }
     }
+    return EndMouseHover();
+}
+
+bool CZilGuide::EndMouseHover()
+{
     if (m_hovered == kNoRange)
         return false;
     m_hovered = kNoRange;

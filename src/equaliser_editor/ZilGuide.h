@@ -54,6 +54,8 @@ public:
     void DrawGuideNums(CDrawContext* context, const CRect& rect, float minFreq, float maxFreq);
     /// `where` is in the graph's own coordinates. True when the hovered range has changed.
     bool SetMouseHover(const CPoint& where);
+    /// The pointer has left the graph. True when a range was hovered.
+    bool EndMouseHover();
     /// The hovered range's label, if the current guide has that range.
     void DrawGuideInfo(CDrawContext* context, const CRect& rect);
 

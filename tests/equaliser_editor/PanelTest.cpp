@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <functional>
 #include <numbers>
 #include <vector>
 
@@ -355,6 +356,44 @@ TEST_F(Panel, AGuideShowsItsRangesAndNamesTheHoveredOne)
     Automate(kGuideDisplay, static_cast<float>(StepToNormalised(1, kGuideSteps))); // three ranges
     Idle();
     EXPECT_EQ(CZilGuideProbe::Guide(Graph().Guide()), 1);
+}
+
+TEST_F(Panel, TheGuidesHoverEndsWhenThePointerLeavesTheGraph)
+{
+    Automate(kGuideDisplay, static_cast<float>(StepToNormalised(kVocals, kGuideSteps)));
+    Idle();
+    const CPoint sibilance = GuideMarker(6);
+    const CPoint bar = sibilance + CPoint(0, 48);
+    const CPoint name(gGraphRect.left + 35, gGraphRect.bottom - 35);
+    const CColor plainBar = window.ColorAt(bar);
+    ASSERT_NE(plainBar, CColor(112, 112, 112));
+    const auto nameDrawn = [&] {
+        for (int dx = 0; dx < 40; ++dx)
+            for (int dy = 0; dy < 15; ++dy)
+                if (window.ColorAt(name + CPoint(dx, dy)) == kWhiteCColor)
+                    return true;
+        return false;
+    };
+    const CPoint background(4, 4);
+    ASSERT_EQ(Front<CView>(background), nullptr);
+
+    const struct {
+        const char* away;
+        std::function<void()> leave;
+    } ways[] = {{"onto the panel", [&] { window.Move(background); }}, {"out of the window", [&] { window.Leave(); }}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.away);
+        window.Move(sibilance);
+        Idle();
+        ASSERT_EQ(Graph().Guide().GetHovered(), 6);
+        ASSERT_EQ(window.ColorAt(bar), CColor(112, 112, 112));
+        ASSERT_TRUE(nameDrawn());
+        way.leave();
+        Idle();
+        EXPECT_EQ(Graph().Guide().GetHovered(), CZilGuide::kNoRange);
+        EXPECT_EQ(window.ColorAt(bar), plainBar);
+        EXPECT_FALSE(nameDrawn());
+    }
 }
 
 TEST_F(Panel, PicturesOfThePanel)
