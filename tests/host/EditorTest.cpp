@@ -2,6 +2,7 @@
 
 #include "tests/desktop/Desktop.h"
 #include "tests/desktop/Shell.h"
+#include "tests/host/CoveringWindow.h"
 #include "tests/host/Reference.h"
 #include "tests/host/StoredSettings.h"
 #include "tests/host/WindowResources.h"
@@ -39,6 +40,15 @@ constexpr ScreenArea kGraph{32, 35, 472, 228};
 /// Beyond the editor's corner, where the pointer is over no editor.
 constexpr int kOutsideX = kFrontWidth + 5;
 constexpr int kOutsideY = kFrontHeight + 5;
+/// The kick drum's guide, the first of a thousand steps, and the marker of its range "Hollowness" with the place where
+/// the range's name is written.
+constexpr float kKickDrumGuide = 1.0f / 999;
+constexpr ScreenArea kHollownessMarker{240, 40, 14, 14};
+constexpr ScreenArea kRangeName{67, 228, 80, 15};
+/// A window of the host's over the graph's right-hand part, away from the marker, the handle it lights, the read-out
+/// and the range's name; and the part of the graph that stays in view.
+constexpr ScreenArea kCovered{350, 100, 240, 200};
+constexpr ScreenArea kUncoveredGraph{32, 35, kCovered.x - 32, 228};
 constexpr ScreenArea kTrimLeftKnob{428, 302, 67, 41};
 constexpr ScreenArea kFlipArea{390, 0, 210, 25};
 /// On the back, below the about text, and the quality menu with the place of its lowest entry once it is open.
@@ -49,6 +59,7 @@ constexpr int kNumBandGains = 270;
 constexpr float kFlat = 0.5f;
 constexpr uint32_t kButtonOff = 0x3f444b;
 constexpr uint32_t kButtonOn = 0xf7962d;
+constexpr uint32_t kWhite = 0xffffff;
 
 std::string Centre(ScreenArea area, int dx = 0)
 {
@@ -157,6 +168,31 @@ protected:
     void Pointer(const Instance& instance, const std::string& commands)
     {
         m_desktop.Xdotool(Relative(instance, commands));
+    }
+
+    /// Chooses the kick drum's guide, with the pointer away from the editor, and returns the graph as it then rests.
+    Screenshot ShowGuide(Instance& instance, ScreenArea graph)
+    {
+        Pointer(instance, "mousemove " + std::to_string(kOutsideX) + " " + std::to_string(kOutsideY));
+        const Screenshot plain = m_desktop.Capture(graph);
+        instance.plugin.Set("Guide Display", kKickDrumGuide);
+        EXPECT_TRUE(m_desktop.WaitUntil([&] { return Difference(m_desktop.Capture(graph), plain) > 0; }));
+        return m_desktop.Capture(graph);
+    }
+
+    /// Rests the pointer on a marker of the guide, which lights the marker, its range and the nearest handle, and
+    /// names the range.
+    void HoverMarker(Instance& instance, ScreenArea graph, const Screenshot& resting)
+    {
+        const ScreenArea name = On(instance, kRangeName);
+        const auto named = [&] {
+            const Screenshot shot = m_desktop.Capture(name);
+            return std::ranges::count(shot.pixels, kWhite) > 0;
+        };
+        ASSERT_FALSE(named());
+        Pointer(instance, "mousemove " + Centre(kHollownessMarker));
+        ASSERT_TRUE(m_desktop.WaitUntil(named));
+        ASSERT_GT(Difference(m_desktop.Capture(graph), resting), 0);
     }
 
     static std::string Relative(const Instance& instance, const std::string& commands)
@@ -343,17 +379,39 @@ TEST_F(Editor, OpeningAndClosingChangesNoParameterAndTellsTheHostOfNoEdit)
 TEST_F(Editor, TheHoverEndsWhenThePointerLeavesTheWindow)
 {
     Instance& editor = Open();
-    Pointer(editor, "mousemove " + std::to_string(kOutsideX) + " " + std::to_string(kOutsideY));
     const ScreenArea graph = On(editor, kGraph);
-    const Screenshot resting = m_desktop.Capture(graph);
+    const Screenshot resting = ShowGuide(editor, graph);
 
-    // The read-out, the lit handle and the guide's range name.
-    Pointer(editor, "mousemove " + Centre(kGraph));
-    ASSERT_TRUE(m_desktop.WaitUntil([&] { return Difference(m_desktop.Capture(graph), resting) > 0; }));
+    ASSERT_NO_FATAL_FAILURE(HoverMarker(editor, graph, resting));
     m_desktop.SaveForReview(editor.area, "hover");
-
     Pointer(editor, "mousemove " + std::to_string(kOutsideX) + " " + std::to_string(kOutsideY));
     EXPECT_TRUE(m_desktop.WaitUntil([&] { return Difference(m_desktop.Capture(graph), resting) == 0; }));
+}
+
+TEST_F(Editor, TheHoverEndsWhenThePointerMovesOntoAWindowOverTheEditor)
+{
+    Instance& editor = Open();
+    const ScreenArea covered = On(editor, kCovered);
+    const CoveringWindow mixer(covered.x, covered.y, covered.width, covered.height);
+    const ScreenArea graph = On(editor, kUncoveredGraph);
+    const Screenshot resting = ShowGuide(editor, graph);
+
+    ASSERT_NO_FATAL_FAILURE(HoverMarker(editor, graph, resting));
+    const int x = kCovered.x + kCovered.width / 2;
+    const int y = kCovered.y + kCovered.height / 2;
+    Pointer(editor, "mousemove " + std::to_string(x) + " " + std::to_string(y));
+    EXPECT_TRUE(m_desktop.WaitUntil([&] { return Difference(m_desktop.Capture(graph), resting) == 0; }));
+    m_desktop.SaveForReview({editor.area.x, editor.area.y, covered.x + covered.width - editor.area.x,
+                             covered.y + covered.height - editor.area.y},
+                            "hover-covered");
+
+    // The window keeps its own tracking of the pointer as the pointer moves and rests over it.
+    std::string moves;
+    for (int step = 1; step <= 5; ++step)
+        moves += "mousemove " + std::to_string(x + 5 * step) + " " + std::to_string(y) + " sleep 0.1 ";
+    Pointer(editor, moves + "sleep 0.5");
+    EXPECT_EQ(mixer.FalseLeaves(), 0);
+    EXPECT_EQ(Difference(m_desktop.Capture(graph), resting), 0);
 }
 
 TEST_F(Editor, TwoEditorsSideBySideKeepToTheirOwnEffects)

@@ -355,16 +355,17 @@ private:
         return 0;
     }
 
-    /// The system tells of the pointer's leaving only once it has been asked to, and only once each time.
+    /// The system tells of the pointer's leaving only once it has been asked to, and only once each time. The pointer
+    /// may lie within our rectangle and yet over another window, such as a host's floating one: then it has left us
+    /// too. Asking then would take the tracking from that window, and Windows would answer at once that the pointer
+    /// is gone, over and over.
     void NoteWhetherPointerLeft(WindowListener& listener, HWND handle)
     {
         if (!Exists()) // the event may have closed it
             return;
-        const Pointer pointer = QueryPointer();
-        RECT client{};
-        GetClientRect(handle, &client);
-        if (!PtInRect(&client, POINT{pointer.x, pointer.y})) {
-            listener.OnMouse({.kind = MouseEvent::kLeave, .pointer = pointer});
+        POINT screen{};
+        if (!GetCursorPos(&screen) || WindowFromPoint(screen) != handle) {
+            listener.OnMouse({.kind = MouseEvent::kLeave, .pointer = QueryPointer()});
             return;
         }
         TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, handle, 0};
