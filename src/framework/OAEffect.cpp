@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 ZIL2_SOURCE_BANNER("OAEffect");
 
@@ -74,39 +75,45 @@ void OAEffect::Request(void (EditorLink::*request)())
 
 void OAEffect::setParameter(int index, float value)
 {
+    SetParameterEchoing(index, value, HostEcho::kTellHost);
+}
+
+/// With `kTellHost`, a quality setting that the value changes is echoed to the host.
+void OAEffect::SetParameterEchoing(int index, float value, HostEcho echo)
+{
     if (!std::isfinite(value))
         return;
 
     if (index >= 0 && index < GetNumHostParams()) {
-        AnnounceParameter(index, value, StoreParameter(index, value));
+        AnnounceParameter(index, value, StoreParameter(index, value, GetQualityChoiceInForce(index)), echo);
     } else if (IsPersistantParam(index)) {
         SetPersistantParam(index, value);
-        AnnounceParameter(index, value, true);
+        AnnounceParameter(index, value, true, echo);
     }
 }
 
-/// True when the value differs from the one before.
-bool OAEffect::StoreParameter(int index, float value)
+/// True when the value differs from the one before. Undo gives back `undoValue` if there is one, else the value before.
+bool OAEffect::StoreParameter(int index, float value, std::optional<float> undoValue)
 {
     const float previous = GetParamPtr(index)->exchange(value);
     m_SnapshotProgram.SetParam(index, previous);
     if (value != previous && ShouldStoreUndoPoint(index))
-        StoreUndoPoint(index, previous);
+        StoreUndoPoint(index, undoValue.value_or(previous));
     return value != previous;
 }
 
 /// All that follows from a stored value.
-void OAEffect::AnnounceParameter(int index, float value, bool differs)
+void OAEffect::AnnounceParameter(int index, float value, bool differs, HostEcho echo)
 {
     if (m_bQualityModesSupported)
-        ForwardQualityParameter(index, value);
+        ForwardQualityParameter(index, value, echo);
     NotifyProductAndEditor(index, value, differs);
 }
 
-void OAEffect::AnnounceChangeFromSnapshot(int index)
+void OAEffect::AnnounceChangeFromSnapshot(int index, HostEcho echo)
 {
     const float value = getParameter(index);
-    AnnounceParameter(index, value, value != GetSnapshotParam(index));
+    AnnounceParameter(index, value, value != GetSnapshotParam(index), echo);
 }
 
 void OAEffect::NotifyProductAndEditor(int index, float value, bool differs)
@@ -123,9 +130,10 @@ float OAEffect::getParameter(int index) const
     return index >= 0 && index < GetNumHostParams() ? m_Programs[m_nCurrentProgram].GetParam(index) : 0.0f;
 }
 
+// The host hears of the value once, from here.
 void OAEffect::SetParameterAutomatedUngated(int index, float value)
 {
-    setParameter(index, value);
+    SetParameterEchoing(index, value, HostEcho::kLeaveToCaller);
     callHost(audioMasterAutomate, index, 0, nullptr, value);
 }
 
@@ -137,7 +145,7 @@ void OAEffect::SetParameterFromChoice(int index, int choice, int numChoices)
 void OAEffect::RefreshAllParameters()
 {
     for (int index = 0; index < GetNumHostParams(); ++index)
-        AnnounceChangeFromSnapshot(index);
+        AnnounceChangeFromSnapshot(index, HostEcho::kTellHost);
     for (int index = kPersistantParamBase; IsPersistantParam(index); ++index)
         setParameter(index, GetPersistantParam(index));
 }

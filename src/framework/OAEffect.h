@@ -14,6 +14,7 @@
 #include <atomic>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 
 class FftFilterBase;
 
@@ -230,9 +231,13 @@ private:
     /// [idle] Writes the stored settings that have changed since the last write. The setters leave that to idle,
     /// because hosts may call them on their audio thread.
     void WriteStoredSettings();
-    bool StoreParameter(int index, float value);
-    void AnnounceParameter(int index, float value, bool differs);
-    void AnnounceChangeFromSnapshot(int index);
+    /// Whether a quality setting that a parameter change puts in force is echoed to the host. A caller that tells the
+    /// host of the value itself leaves it to itself, so that the host hears of it once.
+    enum class HostEcho { kTellHost, kLeaveToCaller };
+    void SetParameterEchoing(int index, float value, HostEcho echo);
+    bool StoreParameter(int index, float value, std::optional<float> undoValue = std::nullopt);
+    void AnnounceParameter(int index, float value, bool differs, HostEcho echo);
+    void AnnounceChangeFromSnapshot(int index, HostEcho echo);
     void NotifyProductAndEditor(int index, float value, bool differs);
     void Request(void (EditorLink::*request)());
 
@@ -246,12 +251,13 @@ private:
     bool SetReportLatency(int step);
     bool SetOfflineRender(int step);
     bool SetWysiwyg(int step);
-    void ForwardQualityParameter(int index, float value);
+    void ForwardQualityParameter(int index, float value, HostEcho echo);
+    std::optional<float> GetQualityChoiceInForce(int index) const;
     bool ChooseQualityStep(const QualityParameter& setting, int step);
     void WriteQualitySettings();
     void KeepNewerQualityChoice(const QualityParameter& setting, int* taken);
     int GetQualityStep(const QualityParameter& setting) const;
-    void ShowQualityStep(const QualityParameter& setting, int step);
+    void ShowQualityStep(const QualityParameter& setting, int step, HostEcho echo);
     bool IsAllowableQualityRating(int rating) const;
     void MaybeCheckForChangedLinkedQualitySetting();
     void MaybeUpdateQualityModeSettings();

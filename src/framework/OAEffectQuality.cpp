@@ -121,15 +121,28 @@ bool OAEffect::SetWysiwyg(int step)
     return TakeStep(m_bWysiwyg, step, kTwoChoiceSteps);
 }
 
-void OAEffect::ForwardQualityParameter(int index, float value)
+void OAEffect::ForwardQualityParameter(int index, float value, HostEcho echo)
 {
     for (const QualityParameter& setting : kQualityParameters) {
         if (index != (this->*setting.index)())
             continue;
         const int step = NormalisedToStep(value, setting.numSteps);
         if (ChooseQualityStep(setting, step))
-            ShowQualityStep(setting, step);
+            ShowQualityStep(setting, step, echo);
     }
+}
+
+/// What undo is to give back to a quality parameter: the choice in force, which a parameter that still holds 0 (no
+/// choice) would not bring back. Nothing for other parameters.
+std::optional<float> OAEffect::GetQualityChoiceInForce(int index) const
+{
+    if (!m_bQualityModesSupported)
+        return std::nullopt;
+    for (const QualityParameter& setting : kQualityParameters) {
+        if (index == (this->*setting.index)())
+            return static_cast<float>(StepToNormalised(GetQualityStep(setting), setting.numSteps));
+    }
+    return std::nullopt;
 }
 
 /// [any] The caller may be the audio thread, so a linked choice is written to the shared storage at the next idle.
@@ -184,7 +197,7 @@ void OAEffect::MaybeCheckForChangedLinkedQualitySetting()
     for (const QualityParameter& setting : kQualityParameters) {
         const int step = taken[&setting - kQualityParameters];
         if (step != 0 && step == GetQualityStep(setting))
-            ShowQualityStep(setting, step);
+            ShowQualityStep(setting, step, HostEcho::kTellHost);
     }
 }
 
@@ -217,13 +230,14 @@ int OAEffect::GetQualityStep(const QualityParameter& setting) const
 }
 
 /// Brings the parameter, the host and the editor in line with a setting, without setting it a second time.
-void OAEffect::ShowQualityStep(const QualityParameter& setting, int step)
+void OAEffect::ShowQualityStep(const QualityParameter& setting, int step, HostEcho echo)
 {
     const int index = (this->*setting.index)();
     const auto value = static_cast<float>(StepToNormalised(step, setting.numSteps));
     if (value != getParameter(index))
         NotifyProductAndEditor(index, value, StoreParameter(index, value));
-    callHost(audioMasterAutomate, index, 0, nullptr, value);
+    if (echo == HostEcho::kTellHost)
+        callHost(audioMasterAutomate, index, 0, nullptr, value);
     Request(&EditorLink::SetQMUpdatePending);
 }
 

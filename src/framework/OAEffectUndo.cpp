@@ -93,7 +93,7 @@ void OAEffect::SwitchABProgram()
             m_SnapshotProgram.SetParam(index, previous);
         }
         for (int index = 0; index < m_nNumABParams; ++index)
-            AnnounceChangeFromSnapshot(index);
+            AnnounceChangeFromSnapshot(index, HostEcho::kTellHost);
     }
     CheckForChangeCanUndoOrRedo();
 }

@@ -383,3 +383,52 @@ TEST_F(Editing, FineNotchesOfTheWheelAddUpToWholeStepsOfTheNumberFields)
         }
     }
 }
+
+TEST_F(Editing, AQualityChosenOnTheBackIsOneUndoStepAfterTheEditsBeforeIt)
+{
+    // On the back panel.
+    constexpr CPoint kFlipHotSpot(420, 10);
+    constexpr CPoint kReturnButton(289, 88);
+    constexpr CPoint kQualityMenu(289, 113);
+    constexpr CPoint kDitherMenu(289, 185);
+    const struct {
+        const char* name;
+        float link;
+        int entry;
+        int rating;
+    } cases[] = {{"linked, Low", 1, 6, 20}, {"unlinked, Minimum", 0, 7, 10}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        Automate(kQualityModeLink, each.link);
+        SetBothChannels(0.5f);
+        const int ratingBefore = effect->GetQualityStatus().rating;
+        DrawRamp();
+        const float drawn = Gain(kLastBand, 0);
+        ASSERT_NE(drawn, 0.5f);
+
+        window.Click(kFlipHotSpot);
+        IdleUntilSettled();
+        host.TakeCalls();
+        ChooseEntry(window, Front<COptionMenu>(kQualityMenu), each.entry);
+        EXPECT_EQ(AutomationIn(host.TakeCalls(), kQualityModeRating), std::vector{each.rating / 999.0f});
+        // Opening and closing another menu, and the rebuild that the new rating brings, change nothing.
+        COptionMenu* dither = Front<COptionMenu>(kDitherMenu);
+        window.Click(kDitherMenu);
+        ASSERT_TRUE(dither->isListOpen());
+        window.Click(kDitherMenu);
+        IdleUntilSettled();
+        window.Click(kReturnButton);
+        IdleUntilSettled();
+        ASSERT_EQ(effect->GetQualityStatus().rating, each.rating);
+
+        window.Click(kUndoButton);
+        EXPECT_EQ(effect->GetQualityStatus().rating, ratingBefore);
+        EXPECT_EQ(Gain(kLastBand, 0), drawn);
+        window.Click(kUndoButton);
+        EXPECT_EQ(Gain(kLastBand, 0), 0.5f);
+        window.Click(kRedoButton);
+        window.Click(kRedoButton);
+        EXPECT_EQ(Gain(kLastBand, 0), drawn);
+        EXPECT_EQ(effect->GetQualityStatus().rating, each.rating);
+    }
+}
