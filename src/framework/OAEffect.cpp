@@ -46,10 +46,13 @@ OAEffect::~OAEffect()
 void OAEffect::InitProgramsAndParameters()
 {
     Init();
+    if (m_bQualityModesSupported)
+        TakeLinkedQualitySettingsAsDefaults();
     m_Programs.fill(m_DefaultProgram);
     m_SnapshotProgram = m_DefaultProgram;
     InitAfterProgramsSet();
-    RefreshAllParameters();
+    // These are where a new instance begins, and the host has no record of us yet: it hears of none of them.
+    AnnounceAllParameters(HostEcho::kLeaveToCaller);
     InitAfterParametersSet();
 }
 
@@ -144,8 +147,13 @@ void OAEffect::SetParameterFromChoice(int index, int choice, int numChoices)
 
 void OAEffect::RefreshAllParameters()
 {
+    AnnounceAllParameters(HostEcho::kTellHost);
+}
+
+void OAEffect::AnnounceAllParameters(HostEcho echo)
+{
     for (int index = 0; index < GetNumHostParams(); ++index)
-        AnnounceChangeFromSnapshot(index, HostEcho::kTellHost);
+        AnnounceChangeFromSnapshot(index, echo);
     for (int index = kPersistantParamBase; IsPersistantParam(index); ++index)
         setParameter(index, GetPersistantParam(index));
 }

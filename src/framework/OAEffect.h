@@ -238,6 +238,7 @@ private:
     bool StoreParameter(int index, float value, std::optional<float> undoValue = std::nullopt);
     void AnnounceParameter(int index, float value, bool differs, HostEcho echo);
     void AnnounceChangeFromSnapshot(int index, HostEcho echo);
+    void AnnounceAllParameters(HostEcho echo);
     void NotifyProductAndEditor(int index, float value, bool differs);
     void Request(void (EditorLink::*request)());
 
@@ -259,6 +260,8 @@ private:
     int GetQualityStep(const QualityParameter& setting) const;
     void ShowQualityStep(const QualityParameter& setting, int step, HostEcho echo);
     bool IsAllowableQualityRating(int rating) const;
+    bool IsStoredStepTakeable(const QualityParameter& setting, int step) const;
+    void TakeLinkedQualitySettingsAsDefaults();
     void MaybeCheckForChangedLinkedQualitySetting();
     void MaybeUpdateQualityModeSettings();
     ELatencyWarning JudgeFilterLatency(int latency);

@@ -181,8 +181,7 @@ void OAEffect::MaybeCheckForChangedLinkedQualitySetting()
             int step = 0;
             if (!QueryProductInt(setting.storedName, &step))
                 continue;
-            // Taking an unknown rating would fall back to the default, and so differ again at the next poll.
-            if (setting.set == &OAEffect::SetQualityRating && !IsAllowableQualityRating(step))
+            if (!IsStoredStepTakeable(setting, step))
                 continue;
             // A choice made since the write is newer than anything stored.
             if (m_nQualityStepsToStore[slot] != 0 || m_nQualityChoicesUnderway[slot] != 0)
@@ -199,6 +198,28 @@ void OAEffect::MaybeCheckForChangedLinkedQualitySetting()
         if (step != 0 && step == GetQualityStep(setting))
             ShowQualityStep(setting, step, HostEcho::kTellHost);
     }
+}
+
+/// A new instance starts from the machine's linked settings as from its defaults: no edit, and nothing to undo.
+void OAEffect::TakeLinkedQualitySettingsAsDefaults()
+{
+    const int link = GetLinkQualitySettingsParamIndex();
+    if (link < 0 || m_DefaultProgram.GetParam(link) == 0)
+        return;
+    for (const QualityParameter& setting : kQualityParameters) {
+        int step = 0;
+        if (QueryProductInt(setting.storedName, &step) && IsStoredStepTakeable(setting, step))
+            m_DefaultProgram.SetParam((this->*setting.index)(),
+                                      static_cast<float>(StepToNormalised(step, setting.numSteps)));
+    }
+}
+
+bool OAEffect::IsStoredStepTakeable(const QualityParameter& setting, int step) const
+{
+    // Taking an unknown rating would fall back to the default, and so differ again at the next poll.
+    if (setting.set == &OAEffect::SetQualityRating)
+        return IsAllowableQualityRating(step);
+    return step >= 1 && step < setting.numSteps;
 }
 
 /// A choice that came while the poll was taking a stored step may have been overwritten by it, and must win.

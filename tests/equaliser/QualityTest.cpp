@@ -152,6 +152,31 @@ TEST_F(LinkedQuality, OtherInstancesFollowUnlessTheirLinkIsOff)
     EXPECT_EQ(unlinked.Latency(), 3072);
 }
 
+TEST_F(LinkedQuality, ANewInstanceStartsFromTheLinkedSettingsAsFromItsDefaults)
+{
+    ChooseAwayFromTheDefaults(eq);
+    eq.Idle(fake.clock);
+    host.TakeCalls();
+
+    Equaliser later;
+    EXPECT_TRUE(host.TakeCalls().empty());
+    EXPECT_TRUE(later->IsParamOn(kIsPreset));
+    EXPECT_FALSE(later->CanUndo());
+    for (int index = kQualityModeRating; index <= kOfflineRender; ++index)
+        EXPECT_FLOAT_EQ(later->getParameter(index), eq->getParameter(index)) << index;
+    EXPECT_EQ(later->GetQualityStatus().fftSize, 2048);
+
+    // A change that another instance makes later is an edit, as before.
+    eq.Choose(kDitherMode, 1);
+    eq.Idle(fake.clock);
+    host.TakeCalls();
+    fake.clock.Advance(500);
+    later.Idle(fake.clock);
+    EXPECT_EQ(later->GetQualityStatus().ditherMode, 1);
+    EXPECT_EQ(AutomationIn(host.TakeCalls(), kDitherMode), std::vector{0.5f});
+    EXPECT_TRUE(later->CanUndo());
+}
+
 // A host may automate them from its audio thread, where nothing may be written.
 TEST_F(LinkedQuality, AChoiceIsStoredAtIdleAndNeverTakenBackByThePoll)
 {
@@ -240,6 +265,7 @@ TEST(SpecialHosts, NuendoStartsRenderingOfflineWithoutAnEdit)
     FakePlatform fake;
     FakeHost host("Steinberg", "Nuendo");
     Equaliser eq;
+    EXPECT_TRUE(host.TakeCalls().empty());
     EXPECT_TRUE(eq->IsParamOn(kIsPreset));
     EXPECT_FALSE(eq->CanUndo());
     eq.LearnBlockSize(host, fake.clock, 512);
