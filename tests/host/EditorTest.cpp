@@ -334,6 +334,60 @@ TEST_F(Editor, AQualityChosenOnTheBackIsTakenUp)
     EXPECT_TRUE(m_desktop.WaitUntil([&] { return editor.plugin.Record().initialDelay < latencyBefore; }));
 }
 
+TEST_F(Editor, AQualityChosenOnTheBackIsOneUndoStepAfterTheCurveDrawnBeforeIt)
+{
+    Instance& editor = Open();
+    const int rating = editor.plugin.ParameterIndex("Quality Mode Rating");
+    ASSERT_EQ(editor.plugin.Text(effGetParamDisplay, rating), "Medium");
+    Pointer(editor, DragUp(kGraphX, kGraphY, {kDrawHeight / 2, kDrawHeight}));
+    ASSERT_TRUE(m_desktop.WaitUntil([&] { return IsRaisedInBothChannels(Gains(editor.plugin)); }));
+    const std::vector<float> drawn = Gains(editor.plugin);
+
+    const Screenshot front = m_desktop.Capture(editor.area);
+    Pointer(editor, ClickAt(kFlipArea));
+    ASSERT_TRUE(m_desktop.WaitUntil([&] { return Difference(m_desktop.Capture(editor.area), front) > 0.1; }));
+    const ScreenArea lowestEntry = On(editor, kMinimumQuality);
+    const Screenshot closed = m_desktop.Capture(lowestEntry);
+    Pointer(editor, ClickAt(kQualityMenu));
+    ASSERT_TRUE(m_desktop.WaitUntil([&] { return Difference(m_desktop.Capture(lowestEntry), closed) > 0.2; }));
+    editor.plugin.TakeEditsTold();
+    Pointer(editor, ClickAt(kMinimumQuality));
+    ASSERT_TRUE(m_desktop.WaitUntil([&] { return editor.plugin.Text(effGetParamDisplay, rating) == "Minimum"; }));
+    EXPECT_EQ(editor.plugin.TakeEditsTold(), 1);
+    Pointer(editor, ClickAt(kReturnButton));
+    ASSERT_TRUE(m_desktop.WaitUntil([&] { return Difference(m_desktop.Capture(editor.area), front) < 0.01; }));
+
+    // Apart, so as not to make a double click.
+    Pointer(editor, ClickAt(kUndoButton));
+    EXPECT_TRUE(m_desktop.WaitUntil([&] { return editor.plugin.Text(effGetParamDisplay, rating) == "Medium"; }));
+    EXPECT_EQ(Gains(editor.plugin), drawn);
+    Pointer(editor, "sleep 0.5 " + ClickAt(kUndoButton));
+    EXPECT_TRUE(m_desktop.WaitUntil([&] { return IsFlat(Gains(editor.plugin)); }));
+    Pointer(editor, "sleep 0.5 " + ClickAt(kRedoButton) + " sleep 0.5 " + ClickAt(kRedoButton));
+    EXPECT_TRUE(m_desktop.WaitUntil([&] { return editor.plugin.Text(effGetParamDisplay, rating) == "Minimum"; }));
+    EXPECT_EQ(Gains(editor.plugin), drawn);
+}
+
+TEST_F(Editor, ANewInstanceStartsFromTheLinkedQualityAsAPresetWithNothingToUndo)
+{
+    WriteStoredSetting("QR", 50);
+    WriteStoredSetting("DM", 3);
+    Instance& editor = Open();
+    const int rating = editor.plugin.ParameterIndex("Quality Mode Rating");
+    EXPECT_EQ(editor.plugin.TakeEditsTold(), 0);
+    EXPECT_EQ(editor.plugin.Text(effGetParamDisplay, rating), "High 2");
+    EXPECT_EQ(editor.plugin.Get("Dither Mode"), 0.75f);
+    EXPECT_EQ(editor.plugin.Get("Is Preset"), 1);
+
+    // Bypass is seen to switch once the clicks before it have been handled.
+    Pointer(editor,
+            ClickAt(kUndoButton) + " sleep 0.5 " + ClickAt(kUndoButton) + " sleep 0.5 " + ClickAt(kBypassButton));
+    EXPECT_TRUE(m_desktop.WaitUntil([&] { return editor.plugin.Get("Bypass") == 1; }));
+    EXPECT_EQ(editor.plugin.Text(effGetParamDisplay, rating), "High 2") << "there was nothing to undo";
+    EXPECT_EQ(editor.plugin.Get("Dither Mode"), 0.75f);
+    EXPECT_EQ(ReadStoredSetting("QR"), 50);
+}
+
 TEST_F(Editor, OpeningAndClosingChangesNoParameterAndTellsTheHostOfNoEdit)
 {
     for (const float midSide : {0.0f, 1.0f}) { // the right channel, and the side

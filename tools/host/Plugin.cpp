@@ -10,6 +10,8 @@ namespace {
 
 /// An effect asks for the host's name while it is being made, before it can say which effect it is.
 thread_local const HostName* tNameOfNewEffectsHost = nullptr;
+/// An edit that an effect tells of while it is being made counts for the one being made on this thread.
+thread_local Plugin* tPluginBeingMade = nullptr;
 
 intptr_t CopyName(const std::string& name, void* text)
 {
@@ -23,8 +25,10 @@ Plugin::Plugin(EntryPoint* entryPoint, const HostName& name, TimeRequestHook onT
     : m_onTimeRequest(std::move(onTimeRequest))
 {
     tNameOfNewEffectsHost = &name;
+    tPluginBeingMade = this;
     m_effect = entryPoint ? entryPoint(Answer) : nullptr;
     tNameOfNewEffectsHost = nullptr;
+    tPluginBeingMade = nullptr;
     if (!m_effect || m_effect->magic != kEffectMagic)
         throw std::runtime_error("the library gave no effect");
     // The effect's own thread is running already, and may be asking for the time.
@@ -115,8 +119,8 @@ intptr_t Plugin::Answer(AEffect* effect, int32_t opcode, int32_t, intptr_t, void
     case audioMasterAutomate:
     case audioMasterBeginEdit:
     case audioMasterEndEdit:
-        if (plugin)
-            ++plugin->m_editsTold;
+        if (Plugin* told = plugin ? plugin : tPluginBeingMade)
+            ++told->m_editsTold;
         return 0;
     case audioMasterCanDo:
         return std::strcmp(static_cast<const char*>(ptr), "acceptIOChanges") == 0;
