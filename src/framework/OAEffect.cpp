@@ -108,8 +108,11 @@ bool OAEffect::StoreParameter(int index, float value, std::optional<float> undoV
 /// All that follows from a stored value.
 void OAEffect::AnnounceParameter(int index, float value, bool differs, HostEcho echo)
 {
-    if (m_bQualityModesSupported)
+    if (m_bQualityModesSupported) {
+        if (differs && value != 0 && index == GetLinkQualitySettingsParamIndex())
+            ForgetStoredQualitySteps();
         ForwardQualityParameter(index, value, echo);
+    }
     NotifyProductAndEditor(index, value, differs);
 }
 

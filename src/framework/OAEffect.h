@@ -262,6 +262,7 @@ private:
     bool IsAllowableQualityRating(int rating) const;
     bool IsStoredStepTakeable(const QualityParameter& setting, int step) const;
     void TakeLinkedQualitySettingsAsDefaults();
+    void ForgetStoredQualitySteps();
     void MaybeCheckForChangedLinkedQualitySetting();
     void MaybeUpdateQualityModeSettings();
     ELatencyWarning JudgeFilterLatency(int latency);
@@ -310,6 +311,8 @@ private:
     std::atomic<ELatencyWarning> m_nLatencyWarning{kNoLatencyWarning};
     /// For each quality setting, the step that is still to be written to the shared storage, or 0.
     std::array<std::atomic<int>, kNumQualitySettings> m_nQualityStepsToStore{};
+    /// For each quality setting, the step that this instance last read from the shared storage or wrote there, or 0.
+    std::array<std::atomic<int>, kNumQualitySettings> m_nLastKnownStoredSteps{};
     /// For each quality setting, how many calls are choosing a step right now.
     std::array<std::atomic<int>, kNumQualitySettings> m_nQualityChoicesUnderway{};
     /// Keeps the writes and the linked poll in order when idle and `resume` run on two threads. Never [audio].

@@ -132,6 +132,13 @@ void OAEffect::ForwardQualityParameter(int index, float value, HostEcho echo)
     }
 }
 
+/// Once linked again, the instance takes whatever the machine's settings are.
+void OAEffect::ForgetStoredQualitySteps()
+{
+    for (std::atomic<int>& step : m_nLastKnownStoredSteps)
+        step = 0;
+}
+
 /// What undo is to give back to a quality parameter: the choice in force, which a parameter that still holds 0 (no
 /// choice) would not bring back. Nothing for other parameters.
 std::optional<float> OAEffect::GetQualityChoiceInForce(int index) const
@@ -162,8 +169,11 @@ bool OAEffect::ChooseQualityStep(const QualityParameter& setting, int step)
 void OAEffect::WriteQualitySettings()
 {
     for (const QualityParameter& setting : kQualityParameters) {
-        if (const int step = m_nQualityStepsToStore[&setting - kQualityParameters].exchange(0))
-            StoreProductInt(setting.storedName, step);
+        const size_t slot = &setting - kQualityParameters;
+        // A write that fails leaves the stored step as we last knew it, so that the poll doesn't take it back.
+        if (const int step = m_nQualityStepsToStore[slot].exchange(0);
+            step != 0 && StoreProductInt(setting.storedName, step))
+            m_nLastKnownStoredSteps[slot] = step;
     }
 }
 
@@ -182,6 +192,9 @@ void OAEffect::MaybeCheckForChangedLinkedQualitySetting()
             if (!QueryProductInt(setting.storedName, &step))
                 continue;
             if (!IsStoredStepTakeable(setting, step))
+                continue;
+            // Only another instance's change is taken, and not the older step that our own failed write left there.
+            if (m_nLastKnownStoredSteps[slot].exchange(step) == step)
                 continue;
             // A choice made since the write is newer than anything stored.
             if (m_nQualityStepsToStore[slot] != 0 || m_nQualityChoicesUnderway[slot] != 0)
@@ -208,9 +221,11 @@ void OAEffect::TakeLinkedQualitySettingsAsDefaults()
         return;
     for (const QualityParameter& setting : kQualityParameters) {
         int step = 0;
-        if (QueryProductInt(setting.storedName, &step) && IsStoredStepTakeable(setting, step))
-            m_DefaultProgram.SetParam((this->*setting.index)(),
-                                      static_cast<float>(StepToNormalised(step, setting.numSteps)));
+        if (!QueryProductInt(setting.storedName, &step) || !IsStoredStepTakeable(setting, step))
+            continue;
+        m_nLastKnownStoredSteps[&setting - kQualityParameters] = step;
+        m_DefaultProgram.SetParam((this->*setting.index)(),
+                                  static_cast<float>(StepToNormalised(step, setting.numSteps)));
     }
 }
 

@@ -216,6 +216,41 @@ TEST_F(LinkedQuality, AChoiceIsStoredAtIdleAndNeverTakenBackByThePoll)
     EXPECT_EQ(fake.settings.GetInt("DM"), 2);
 }
 
+// As on a machine whose shared settings an installer wrote, and where the user may not write them.
+TEST_F(LinkedQuality, AChoiceThatCannotBeStoredHoldsForThisInstanceAndOtherInstancesChangesStillArrive)
+{
+    for (const auto& [name, step] : {std::pair{"QR", 20}, {"DM", 2}, {"BD", 1}, {"RL", 2}, {"OFR", 1}, {"WY", 1}})
+        fake.settings.SetInt(name, step);
+    fake.clock.Advance(500);
+    eq.Idle(fake.clock);
+    ASSERT_EQ(eq->GetQualityStatus().rating, 20);
+    fake.settings.refusesWrites = true;
+
+    ChooseAwayFromTheDefaults(eq);
+    for (int poll = 0; poll < 2; ++poll) {
+        fake.clock.Advance(500);
+        eq.Idle(fake.clock);
+    }
+    QualityStatus status = eq->GetQualityStatus();
+    EXPECT_EQ(std::tuple(status.rating, status.ditherMode, status.bitDepth, status.reportLatency, status.offlineRender,
+                         status.wysiwyg),
+              std::tuple(10, 3, kBitDepth64, false, true, true));
+    EXPECT_EQ(fake.settings.GetInt("QR"), 20);
+
+    fake.settings.SetInt("DM", 3); // by an instance that may write
+    fake.clock.Advance(500);
+    eq.Idle(fake.clock);
+    status = eq->GetQualityStatus();
+    EXPECT_EQ(std::tuple(status.rating, status.ditherMode), std::tuple(10, 2));
+
+    // Linked again, the instance takes the machine's settings.
+    eq->setParameter(kQualityModeLink, 0);
+    eq->setParameter(kQualityModeLink, 1);
+    fake.clock.Advance(500);
+    eq.Idle(fake.clock);
+    EXPECT_EQ(eq->GetQualityStatus().rating, 20);
+}
+
 // The host may answer the news of a setting taken over from another instance by resuming us on another thread.
 TEST_F(LinkedQuality, TheHostMayResumeUsFromAnotherThreadWhileThePollTellsItOfAStoredChoice)
 {
