@@ -188,6 +188,9 @@ void OAEffect::MaybeCheckForChangedLinkedQualitySetting()
         WriteStoredSettings();
         for (const QualityParameter& setting : kQualityParameters) {
             const size_t slot = &setting - kQualityParameters;
+            // A choice made since the write is newer than anything stored. One that comes while we read is kept below.
+            if (m_nQualityStepsToStore[slot] != 0 || m_nQualityChoicesUnderway[slot] != 0)
+                continue;
             int step = 0;
             if (!QueryProductInt(setting.storedName, &step))
                 continue;
@@ -195,9 +198,6 @@ void OAEffect::MaybeCheckForChangedLinkedQualitySetting()
                 continue;
             // Only another instance's change is taken, and not the older step that our own failed write left there.
             if (m_nLastKnownStoredSteps[slot].exchange(step) == step)
-                continue;
-            // A choice made since the write is newer than anything stored.
-            if (m_nQualityStepsToStore[slot] != 0 || m_nQualityChoicesUnderway[slot] != 0)
                 continue;
             if ((this->*setting.set)(step))
                 taken[slot] = step;

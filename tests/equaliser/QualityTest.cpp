@@ -251,6 +251,38 @@ TEST_F(LinkedQuality, AChoiceThatCannotBeStoredHoldsForThisInstanceAndOtherInsta
     EXPECT_EQ(eq->GetQualityStatus().rating, 20);
 }
 
+// In both, another instance has stored triangular dither, and this one is told to use Gaussian while the poll reads.
+TEST_F(LinkedQuality, ThePollLeavesAloneASettingWhoseChoiceIsWaitingToBeStored)
+{
+    fake.settings.SetInt("DM", 3);
+    fake.settings.onRead = [&](const char* name) {
+        if (std::string_view(name) == "QR")
+            eq.Choose(kDitherMode, 3);
+    };
+    host.TakeCalls();
+    fake.clock.Advance(500);
+    eq.Idle(fake.clock);
+    fake.settings.onRead = nullptr;
+    EXPECT_EQ(eq->GetQualityStatus().ditherMode, 3);
+    EXPECT_EQ(AutomationIn(host.TakeCalls(), kDitherMode), std::vector{1.0f}) << "only the choice's own echo";
+}
+
+TEST_F(LinkedQuality, AChoiceThatComesWhileThePollReadsTheSettingWins)
+{
+    fake.settings.SetInt("DM", 3);
+    fake.settings.onRead = [&](const char* name) {
+        if (std::string_view(name) == "DM")
+            eq.Choose(kDitherMode, 3);
+    };
+    fake.clock.Advance(500);
+    eq.Idle(fake.clock);
+    fake.settings.onRead = nullptr;
+    EXPECT_EQ(eq->GetQualityStatus().ditherMode, 3);
+    EXPECT_EQ(eq->getParameter(kDitherMode), 1.0f);
+    eq.Idle(fake.clock);
+    EXPECT_EQ(fake.settings.GetInt("DM"), 4);
+}
+
 // The host may answer the news of a setting taken over from another instance by resuming us on another thread.
 TEST_F(LinkedQuality, TheHostMayResumeUsFromAnotherThreadWhileThePollTellsItOfAStoredChoice)
 {
