@@ -224,8 +224,12 @@ void OAEffect::TakeLinkedQualitySettingsAsDefaults()
         if (!QueryProductInt(setting.storedName, &step) || !IsStoredStepTakeable(setting, step))
             continue;
         m_nLastKnownStoredSteps[&setting - kQualityParameters] = step;
-        m_DefaultProgram.SetParam((this->*setting.index)(),
-                                  static_cast<float>(StepToNormalised(step, setting.numSteps)));
+        // A default that the product chose away from ours, such as a host's own, wins over the machine's.
+        const int index = (this->*setting.index)();
+        const float productDefault = m_DefaultProgram.GetParam(index);
+        if (productDefault != 0 && NormalisedToStep(productDefault, setting.numSteps) != GetQualityStep(setting))
+            continue;
+        m_DefaultProgram.SetParam(index, static_cast<float>(StepToNormalised(step, setting.numSteps)));
     }
 }
 

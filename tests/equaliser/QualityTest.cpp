@@ -327,17 +327,33 @@ TEST_F(LinkedQuality, StoredValuesOutOfRangeAreSkipped)
     EXPECT_EQ(eq.Latency(), 1536);
 }
 
+// Also where an instance in another host has left Offline Render off for the machine, even if we may not store ours.
 TEST(SpecialHosts, NuendoStartsRenderingOfflineWithoutAnEdit)
 {
-    FakePlatform fake;
-    FakeHost host("Steinberg", "Nuendo");
-    Equaliser eq;
-    EXPECT_TRUE(host.TakeCalls().empty());
-    EXPECT_TRUE(eq->IsParamOn(kIsPreset));
-    EXPECT_FALSE(eq->CanUndo());
-    eq.LearnBlockSize(host, fake.clock, 512);
-    EXPECT_TRUE(eq->GetQualityStatus().offlineRender);
-    EXPECT_EQ(eq.Latency(), 6144);
+    const struct {
+        const char* name;
+        int storedStep; // 0 for none
+        bool refusesWrites;
+    } machines[] = {{"nothing stored", 0, false}, {"stored off", 1, false}, {"stored off, read-only", 1, true}};
+    for (const auto& machine : machines) {
+        SCOPED_TRACE(machine.name);
+        FakePlatform fake;
+        if (machine.storedStep)
+            fake.settings.SetInt("OFR", machine.storedStep);
+        fake.settings.refusesWrites = machine.refusesWrites;
+        FakeHost host("Steinberg", "Nuendo");
+        Equaliser eq;
+        EXPECT_TRUE(host.TakeCalls().empty());
+        EXPECT_TRUE(eq->IsParamOn(kIsPreset));
+        EXPECT_FALSE(eq->CanUndo());
+        eq.LearnBlockSize(host, fake.clock, 512);
+        fake.clock.Advance(500); // and a poll of the linked settings
+        eq.Idle(fake.clock);
+        EXPECT_TRUE(eq->GetQualityStatus().offlineRender);
+        EXPECT_EQ(eq.Latency(), 6144);
+        EXPECT_TRUE(AutomationIn(host.TakeCalls(), kOfflineRender).empty());
+        EXPECT_FALSE(eq->CanUndo());
+    }
 }
 
 TEST(SpecialHosts, CubaseVstKeepsItsFirstLatencyWhateverIsChosen)
