@@ -399,6 +399,8 @@ TEST_F(Editing, AQualityChosenOnTheBackIsOneUndoStepAfterTheEditsBeforeIt)
     } cases[] = {{"linked, Low", 1, 6, 20}, {"unlinked, Minimum", 0, 7, 10}};
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
+        // As in a new instance, the rating's parameter chooses nothing: the rating in force is the default's.
+        Automate(kQualityModeRating, 0);
         Automate(kQualityModeLink, each.link);
         SetBothChannels(0.5f);
         const int ratingBefore = effect->GetQualityStatus().rating;
