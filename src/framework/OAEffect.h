@@ -253,6 +253,8 @@ private:
     bool SetOfflineRender(int step);
     bool SetWysiwyg(int step);
     void ForwardQualityParameter(int index, float value, HostEcho echo);
+    /// The setting whose parameter `index` is, or null.
+    const QualityParameter* FindQualityParameter(int index) const;
     std::optional<float> GetQualityChoiceInForce(int index) const;
     bool ChooseQualityStep(const QualityParameter& setting, int step);
     void WriteQualitySettings();

@@ -38,11 +38,17 @@ const QualityMode* FindQualityMode(int rating)
 constexpr const char* kOffOnNames[] = {"Off", "On"};
 constexpr const char* kBitDepthNames[] = {"32-bit", "64-bit"};
 
+/// Step 0 chooses nothing, and neither does a step past the last choice.
+constexpr bool IsChoiceStep(int step, int numSteps)
+{
+    return step >= 1 && step < numSteps;
+}
+
 /// Gives a setting the choice that `step` stands for. False when that changes nothing or there is no such choice.
 template <class Choice>
 bool TakeStep(std::atomic<Choice>& setting, int step, int numSteps)
 {
-    if (step < 1 || step >= numSteps)
+    if (!IsChoiceStep(step, numSteps))
         return false;
     const auto choice = static_cast<Choice>(step - 1);
     return setting.exchange(choice) != choice;
@@ -57,6 +63,9 @@ struct OAEffect::QualityParameter {
     const char* storedName;
     bool (OAEffect::*set)(int step);
     const char* const* choiceNames; ///< Of the choices in their order, each its step less one.
+
+    int StepOf(float value) const { return NormalisedToStep(value, numSteps); }
+    float ValueOf(int step) const { return static_cast<float>(StepToNormalised(step, numSteps)); }
 };
 
 const OAEffect::QualityParameter OAEffect::kQualityParameters[kNumQualitySettings] = {
@@ -123,13 +132,21 @@ bool OAEffect::SetWysiwyg(int step)
 
 void OAEffect::ForwardQualityParameter(int index, float value, HostEcho echo)
 {
+    const QualityParameter* setting = FindQualityParameter(index);
+    if (!setting)
+        return;
+    const int step = setting->StepOf(value);
+    if (ChooseQualityStep(*setting, step))
+        ShowQualityStep(*setting, step, echo);
+}
+
+const OAEffect::QualityParameter* OAEffect::FindQualityParameter(int index) const
+{
     for (const QualityParameter& setting : kQualityParameters) {
-        if (index != (this->*setting.index)())
-            continue;
-        const int step = NormalisedToStep(value, setting.numSteps);
-        if (ChooseQualityStep(setting, step))
-            ShowQualityStep(setting, step, echo);
+        if (index == (this->*setting.index)())
+            return &setting;
     }
+    return nullptr;
 }
 
 /// Once linked again, the instance takes whatever the machine's settings are.
@@ -143,13 +160,10 @@ void OAEffect::ForgetStoredQualitySteps()
 /// choice) would not bring back. Nothing for other parameters.
 std::optional<float> OAEffect::GetQualityChoiceInForce(int index) const
 {
-    if (!m_bQualityModesSupported)
+    const QualityParameter* setting = m_bQualityModesSupported ? FindQualityParameter(index) : nullptr;
+    if (!setting)
         return std::nullopt;
-    for (const QualityParameter& setting : kQualityParameters) {
-        if (index == (this->*setting.index)())
-            return static_cast<float>(StepToNormalised(GetQualityStep(setting), setting.numSteps));
-    }
-    return std::nullopt;
+    return setting->ValueOf(GetQualityStep(*setting));
 }
 
 /// [any] The caller may be the audio thread, so a linked choice is written to the shared storage at the next idle.
@@ -192,9 +206,7 @@ void OAEffect::MaybeCheckForChangedLinkedQualitySetting()
             if (m_nQualityStepsToStore[slot] != 0 || m_nQualityChoicesUnderway[slot] != 0)
                 continue;
             int step = 0;
-            if (!QueryProductInt(setting.storedName, &step))
-                continue;
-            if (!IsStoredStepTakeable(setting, step))
+            if (!QueryProductInt(setting.storedName, &step) || !IsStoredStepTakeable(setting, step))
                 continue;
             // Only another instance's change is taken, and not the older step that our own failed write left there.
             if (m_nLastKnownStoredSteps[slot].exchange(step) == step)
@@ -227,9 +239,9 @@ void OAEffect::TakeLinkedQualitySettingsAsDefaults()
         // A default that the product chose away from ours, such as a host's own, wins over the machine's.
         const int index = (this->*setting.index)();
         const float productDefault = m_DefaultProgram.GetParam(index);
-        if (productDefault != 0 && NormalisedToStep(productDefault, setting.numSteps) != GetQualityStep(setting))
+        if (productDefault != 0 && setting.StepOf(productDefault) != GetQualityStep(setting))
             continue;
-        m_DefaultProgram.SetParam(index, static_cast<float>(StepToNormalised(step, setting.numSteps)));
+        m_DefaultProgram.SetParam(index, setting.ValueOf(step));
     }
 }
 
@@ -238,7 +250,7 @@ bool OAEffect::IsStoredStepTakeable(const QualityParameter& setting, int step) c
     // Taking an unknown rating would fall back to the default, and so differ again at the next poll.
     if (setting.set == &OAEffect::SetQualityRating)
         return IsAllowableQualityRating(step);
-    return step >= 1 && step < setting.numSteps;
+    return IsChoiceStep(step, setting.numSteps);
 }
 
 /// A choice that came while the poll was taking a stored step may have been overwritten by it, and must win.
@@ -273,7 +285,7 @@ int OAEffect::GetQualityStep(const QualityParameter& setting) const
 void OAEffect::ShowQualityStep(const QualityParameter& setting, int step, HostEcho echo)
 {
     const int index = (this->*setting.index)();
-    const auto value = static_cast<float>(StepToNormalised(step, setting.numSteps));
+    const float value = setting.ValueOf(step);
     if (value != getParameter(index))
         NotifyProductAndEditor(index, value, StoreParameter(index, value));
     if (echo == HostEcho::kTellHost)
@@ -321,18 +333,16 @@ void OAEffect::GetQualityModeFFTSettings(int* fftSize, int* kernelSize, int* pow
     }
 }
 
-// Step 0, and any step past the last choice, leaves the setting as it is (see `TakeStep`).
+// A step that chooses nothing leaves the setting as it is, so it names the choice in force.
 const char* OAEffect::GetQualityChoiceName(int index, float value) const
 {
-    for (const QualityParameter& setting : kQualityParameters) {
-        if (index != (this->*setting.index)() || !setting.choiceNames)
-            continue;
-        int step = NormalisedToStep(value, setting.numSteps);
-        if (step < 1 || step >= setting.numSteps)
-            step = GetQualityStep(setting);
-        return setting.choiceNames[step - 1];
-    }
-    return nullptr;
+    const QualityParameter* setting = FindQualityParameter(index);
+    if (!setting || !setting->choiceNames)
+        return nullptr;
+    int step = setting->StepOf(value);
+    if (!IsChoiceStep(step, setting->numSteps))
+        step = GetQualityStep(*setting);
+    return setting->choiceNames[step - 1];
 }
 
 QualityStatus OAEffect::GetQualityStatus() const
