@@ -15,6 +15,24 @@ protected:
         eq.SetRating(10);
         eq->resume();
     }
+
+    /// For the tests of a failed rebuild: a curve, the settings of this instance alone, and no record of host calls.
+    void StartUnlinkedWithACurve()
+    {
+        eq.DrawCurve();
+        eq->setParameter(kQualityModeLink, 0);
+        eq->resume();
+        host.recordsCalls = false;
+    }
+
+    /// Chooses at a stop. The curve is designed anew in a pass too soon for the timed work, so that only the rebuild
+    /// that the choice brings can fail.
+    void ChooseAtStop(EParameter setting, int choice)
+    {
+        eq.Idle(fake.clock);
+        setting == kQualityModeRating ? eq.SetRating(choice) : eq.Choose(setting, choice);
+        eq->fxIdle();
+    }
 };
 
 Stereo Delayed(Stereo audio, int samples)
@@ -257,16 +275,7 @@ TEST_F(AudioPath, AFailedRebuildIsSilentUntilTheNextResumeMendsIt)
 
 TEST_F(AudioPath, AfterCancelIdleAsksNoMoreUntilTheNextResumeOrQualityChoice)
 {
-    eq.DrawCurve();
-    eq->setParameter(kQualityModeLink, 0);
-    eq->resume();
-    host.recordsCalls = false;
-    // The curve is designed anew in a pass too soon for the timed work, so that only the rebuild can fail.
-    const auto choose = [&](EParameter setting, int choice) {
-        eq.Idle(fake.clock);
-        eq.Choose(setting, choice);
-        eq->fxIdle();
-    };
+    StartUnlinkedWithACurve();
     const auto failWhileStopped = [&](int passes) {
         for (int pass = 0; pass < passes; ++pass) {
             const FailingAllocation failure(0);
@@ -279,7 +288,7 @@ TEST_F(AudioPath, AfterCancelIdleAsksNoMoreUntilTheNextResumeOrQualityChoice)
     };
     const auto isSilent = [&] { return std::ranges::count(eq.Render(StereoNoise(4096))[0], 0.0f) == 4096; };
 
-    choose(kOfflineRender, 1);
+    ChooseAtStop(kOfflineRender, 1);
     failWhileStopped(5);
     EXPECT_EQ(boxes(), 1);
     EXPECT_TRUE(isSilent());
@@ -287,7 +296,7 @@ TEST_F(AudioPath, AfterCancelIdleAsksNoMoreUntilTheNextResumeOrQualityChoice)
     eq.Idle(fake.clock);
     EXPECT_LT(eq.ErrorDb({512}, eq.Latency()), kExactDb) << "a new choice tries again";
 
-    choose(kReportLatency, 0);
+    ChooseAtStop(kReportLatency, 0);
     failWhileStopped(5);
     EXPECT_EQ(boxes(), 2);
     EXPECT_TRUE(isSilent());
@@ -318,15 +327,7 @@ TEST_F(AudioPath, AfterCancelIdleAsksNoMoreUntilTheNextResumeOrQualityChoice)
 // next try: a resume, or a new choice of a setting that rebuilds.
 TEST_F(AudioPath, AfterCancelTheNextTryBringsBackTheWorkOfEachStop)
 {
-    eq.DrawCurve();
-    eq->setParameter(kQualityModeLink, 0);
-    eq->resume();
-    host.recordsCalls = false;
-    const auto choose = [&](EParameter setting, int choice) {
-        eq.Idle(fake.clock);
-        setting == kQualityModeRating ? eq.SetRating(choice) : eq.Choose(setting, choice);
-        eq->fxIdle(); // designs the curve anew, too soon for the timed work
-    };
+    StartUnlinkedWithACurve();
     const struct {
         const char* name;
         EParameter setting;
@@ -340,7 +341,7 @@ TEST_F(AudioPath, AfterCancelTheNextTryBringsBackTheWorkOfEachStop)
     };
     for (const auto& [name, setting, failingChoice, nextChoice, blockSize] : cases) {
         SCOPED_TRACE(name);
-        choose(setting, failingChoice);
+        ChooseAtStop(setting, failingChoice);
         {
             const FailingAllocation failure(0);
             eq.Idle(fake.clock);
@@ -349,7 +350,7 @@ TEST_F(AudioPath, AfterCancelTheNextTryBringsBackTheWorkOfEachStop)
         if (nextChoice < 0)
             eq->resume();
         else
-            choose(setting, nextChoice);
+            ChooseAtStop(setting, nextChoice);
         eq.Idle(fake.clock);
         EXPECT_LT(eq.ErrorDb({512}, eq.Latency()), kExactDb);
 

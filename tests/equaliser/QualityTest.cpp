@@ -23,6 +23,16 @@ void ChooseAwayFromTheDefaults(Equaliser& eq)
     eq.Choose(kWysiwyg, 1);
 }
 
+/// The six settings, in the order of `kAwayFromTheDefaults`.
+auto AllSettings(const QualityStatus& status)
+{
+    return std::tuple(status.rating, status.ditherMode, status.bitDepth, status.reportLatency, status.offlineRender,
+                      status.wysiwyg);
+}
+
+/// What `ChooseAwayFromTheDefaults` chooses.
+const auto kAwayFromTheDefaults = std::tuple(10, 3, kBitDepth64, false, true, true);
+
 } // namespace
 
 TEST_F(Quality, AChangeWaitsForTheTransportToStopAndForTheUsersEdit)
@@ -198,10 +208,7 @@ TEST_F(LinkedQuality, AChoiceIsStoredAtIdleAndNeverTakenBackByThePoll)
     eq.Idle(fake.clock);
     for (const auto& setting : settings)
         EXPECT_EQ(fake.settings.GetInt(setting.name), setting.after) << setting.name;
-    QualityStatus status = eq->GetQualityStatus();
-    EXPECT_EQ(std::tuple(status.rating, status.ditherMode, status.bitDepth, status.reportLatency, status.offlineRender,
-                         status.wysiwyg),
-              std::tuple(10, 3, kBitDepth64, false, true, true));
+    EXPECT_EQ(AllSettings(eq->GetQualityStatus()), kAwayFromTheDefaults);
 
     // A choice that comes while the poll reads is newer than what it reads.
     fake.settings.onRead = [&](const char* name) {
@@ -231,16 +238,13 @@ TEST_F(LinkedQuality, AChoiceThatCannotBeStoredHoldsForThisInstanceAndOtherInsta
         fake.clock.Advance(500);
         eq.Idle(fake.clock);
     }
-    QualityStatus status = eq->GetQualityStatus();
-    EXPECT_EQ(std::tuple(status.rating, status.ditherMode, status.bitDepth, status.reportLatency, status.offlineRender,
-                         status.wysiwyg),
-              std::tuple(10, 3, kBitDepth64, false, true, true));
+    EXPECT_EQ(AllSettings(eq->GetQualityStatus()), kAwayFromTheDefaults);
     EXPECT_EQ(fake.settings.GetInt("QR"), 20);
 
     fake.settings.SetInt("DM", 3); // by an instance that may write
     fake.clock.Advance(500);
     eq.Idle(fake.clock);
-    status = eq->GetQualityStatus();
+    const QualityStatus status = eq->GetQualityStatus();
     EXPECT_EQ(std::tuple(status.rating, status.ditherMode), std::tuple(10, 2));
 
     // Linked again, the instance takes the machine's settings.

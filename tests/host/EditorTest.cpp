@@ -195,6 +195,19 @@ protected:
         ASSERT_GT(Difference(m_desktop.Capture(graph), resting), 0);
     }
 
+    /// Turns the editor over and opens the quality menu, whose lowest entry is then on show; `front` is the front as
+    /// it was.
+    void OpenQualityMenu(Instance& instance, Screenshot* front)
+    {
+        *front = m_desktop.Capture(instance.area);
+        Pointer(instance, ClickAt(kFlipArea));
+        ASSERT_TRUE(m_desktop.WaitUntil([&] { return Difference(m_desktop.Capture(instance.area), *front) > 0.1; }));
+        const ScreenArea lowestEntry = On(instance, kMinimumQuality);
+        const Screenshot closed = m_desktop.Capture(lowestEntry);
+        Pointer(instance, ClickAt(kQualityMenu));
+        ASSERT_TRUE(m_desktop.WaitUntil([&] { return Difference(m_desktop.Capture(lowestEntry), closed) > 0.2; }));
+    }
+
     static std::string Relative(const Instance& instance, const std::string& commands)
     {
         // xdotool's "mousemove_relative" would depend on where the last command left the pointer, so each absolute
@@ -321,13 +334,8 @@ TEST_F(Editor, AQualityChosenOnTheBackIsTakenUp)
     ASSERT_NE(editor.plugin.Text(effGetParamDisplay, rating), "Minimum");
     const int latencyBefore = editor.plugin.Record().initialDelay;
 
-    const Screenshot front = m_desktop.Capture(editor.area);
-    Pointer(editor, ClickAt(kFlipArea));
-    ASSERT_TRUE(m_desktop.WaitUntil([&] { return Difference(m_desktop.Capture(editor.area), front) > 0.1; }));
-    const ScreenArea lowestEntry = On(editor, kMinimumQuality);
-    const Screenshot closed = m_desktop.Capture(lowestEntry);
-    Pointer(editor, ClickAt(kQualityMenu));
-    ASSERT_TRUE(m_desktop.WaitUntil([&] { return Difference(m_desktop.Capture(lowestEntry), closed) > 0.2; }));
+    Screenshot front;
+    ASSERT_NO_FATAL_FAILURE(OpenQualityMenu(editor, &front));
     m_desktop.SaveForReview(editor.area, "quality-menu");
     Pointer(editor, ClickAt(kMinimumQuality));
     EXPECT_TRUE(m_desktop.WaitUntil([&] { return editor.plugin.Text(effGetParamDisplay, rating) == "Minimum"; }));
@@ -343,13 +351,8 @@ TEST_F(Editor, AQualityChosenOnTheBackIsOneUndoStepAfterTheCurveDrawnBeforeIt)
     ASSERT_TRUE(m_desktop.WaitUntil([&] { return IsRaisedInBothChannels(Gains(editor.plugin)); }));
     const std::vector<float> drawn = Gains(editor.plugin);
 
-    const Screenshot front = m_desktop.Capture(editor.area);
-    Pointer(editor, ClickAt(kFlipArea));
-    ASSERT_TRUE(m_desktop.WaitUntil([&] { return Difference(m_desktop.Capture(editor.area), front) > 0.1; }));
-    const ScreenArea lowestEntry = On(editor, kMinimumQuality);
-    const Screenshot closed = m_desktop.Capture(lowestEntry);
-    Pointer(editor, ClickAt(kQualityMenu));
-    ASSERT_TRUE(m_desktop.WaitUntil([&] { return Difference(m_desktop.Capture(lowestEntry), closed) > 0.2; }));
+    Screenshot front;
+    ASSERT_NO_FATAL_FAILURE(OpenQualityMenu(editor, &front));
     editor.plugin.TakeEditsTold();
     Pointer(editor, ClickAt(kMinimumQuality));
     ASSERT_TRUE(m_desktop.WaitUntil([&] { return editor.plugin.Text(effGetParamDisplay, rating) == "Minimum"; }));
