@@ -88,20 +88,24 @@ void OAEffect::SetParameterEchoing(int index, float value, HostEcho echo)
         return;
 
     if (index >= 0 && index < GetNumHostParams()) {
-        AnnounceParameter(index, value, StoreParameter(index, value, GetQualityChoiceInForce(index)), echo);
+        AnnounceParameter(index, value, StoreParameter(index, value, UndoValue::kChoiceInForce), echo);
     } else if (IsPersistantParam(index)) {
         SetPersistantParam(index, value);
         AnnounceParameter(index, value, true, echo);
     }
 }
 
-/// True when the value differs from the one before. Undo gives back `undoValue` if there is one, else the value before.
-bool OAEffect::StoreParameter(int index, float value, std::optional<float> undoValue)
+/// True when the value differs from the one before. Undo gives back the value before, or with `kChoiceInForce`
+/// a quality setting's choice in force, looked up only when a change is recorded.
+bool OAEffect::StoreParameter(int index, float value, UndoValue undo)
 {
     const float previous = GetParamPtr(index)->exchange(value);
     m_SnapshotProgram.SetParam(index, previous);
-    if (value != previous && ShouldStoreUndoPoint(index))
-        StoreUndoPoint(index, undoValue.value_or(previous));
+    if (value != previous && ShouldStoreUndoPoint(index)) {
+        const std::optional<float> choice =
+            undo == UndoValue::kChoiceInForce ? GetQualityChoiceInForce(index) : std::nullopt;
+        StoreUndoPoint(index, choice.value_or(previous));
+    }
     return value != previous;
 }
 

@@ -235,7 +235,8 @@ private:
     /// host of the value itself leaves it to itself, so that the host hears of it once.
     enum class HostEcho { kTellHost, kLeaveToCaller };
     void SetParameterEchoing(int index, float value, HostEcho echo);
-    bool StoreParameter(int index, float value, std::optional<float> undoValue = std::nullopt);
+    enum class UndoValue { kPrevious, kChoiceInForce };
+    bool StoreParameter(int index, float value, UndoValue undo = UndoValue::kPrevious);
     void AnnounceParameter(int index, float value, bool differs, HostEcho echo);
     void AnnounceChangeFromSnapshot(int index, HostEcho echo);
     void AnnounceAllParameters(HostEcho echo);
