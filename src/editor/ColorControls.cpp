@@ -138,8 +138,11 @@ void CColorPicker::mouse(CDrawContext* context, CPoint& where, int)
     if (cell.isEmpty())
         return;
 
+    // The cells may leave a strip below and to the right of the grid, where the nearest cell is picked.
     const CPoint local = where - m_size.topLeft();
-    setValue(CLookupColorUser::GetLevel(local.y / cell.height(), local.x / cell.width()));
+    const int row = std::clamp(local.y / cell.height(), 0, kNumBaseColors - 1);
+    const int column = std::clamp(local.x / cell.width(), 0, kNumShades - 1);
+    setValue(CLookupColorUser::GetLevel(row, column));
     notifyListener(context);
 }
 

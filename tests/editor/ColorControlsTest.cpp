@@ -105,32 +105,40 @@ TEST(LookupColours, AGradientBarShowsItsFirstLevelAtTheBottomAndEachRowOneStepOn
     }
 }
 
-TEST(ColourPicker, APressPicksTheCellUnderIt)
+// A press in the strip that the cells leave below or to the right of the grid picks the nearest cell.
+TEST(ColourPicker, APressPicksTheCellUnderItOrTheNearestOne)
 {
-    // As in the equaliser's colour editor: cells of 25 × 14, and four rows of pixels below the last cell.
+    // As in the equaliser's colour editor: cells of 25 × 14, and four rows of pixels below the last cell; and three
+    // columns more, which are left over to the right.
     constexpr CRect kSize(10, 20, 210, 248);
-    RecordingPicks picks;
-    CColorPicker picker(kSize, nullptr, &picks, kNoParamTag);
+    constexpr CRect kWider(10, 20, 213, 248);
     PixelBuffer pixels(1, 1);
     CDrawContext context(pixels);
     const struct {
+        CRect size;
         CPoint where; ///< Within the picker.
         float level;
     } presses[] = {
-        {{0, 0}, 0},
-        {{24, 13}, 0},
-        {{25, 0}, 1 / 128.0f},
-        {{0, 14}, 8 / 128.0f},
-        {{199, 223}, 127 / 128.0f},
-        {{0, 224}, 1},
-        {{199, 227}, 135 / 128.0f},
+        {kSize, {0, 0}, 0},
+        {kSize, {24, 13}, 0},
+        {kSize, {25, 0}, 1 / 128.0f},
+        {kSize, {0, 14}, 8 / 128.0f},
+        {kSize, {199, 223}, 127 / 128.0f},
+        {kSize, {0, 224}, 120 / 128.0f},
+        {kSize, {130, 226}, 125 / 128.0f},
+        {kSize, {199, 227}, 127 / 128.0f},
+        {kWider, {202, 0}, 7 / 128.0f},
+        {kWider, {202, 227}, 127 / 128.0f},
     };
     for (const auto& press : presses) {
-        CPoint where = press.where + kSize.topLeft();
+        RecordingPicks picks;
+        CColorPicker picker(press.size, nullptr, &picks, kNoParamTag);
+        CPoint where = press.where + press.size.topLeft();
         picker.mouse(&context, where, kLButton);
-        EXPECT_EQ(picker.getValue(), press.level) << press.where.x << ", " << press.where.y;
+        EXPECT_EQ(picker.getValue(), press.level)
+            << press.size.width() << " wide, at " << press.where.x << ", " << press.where.y;
+        EXPECT_EQ(picks.count, 1);
     }
-    EXPECT_EQ(picks.count, static_cast<int>(std::size(presses)));
     EXPECT_EQ(CLookupColorUser::GetLookupIndex(135 / 128.0f), 127);
 }
 
