@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 ZIL2_SOURCE_BANNER("DerivedControls");
 
@@ -164,6 +165,7 @@ CTextEditExtended::CTextEditExtended(const CRect& size, CControlListener* listen
 
 void CTextEditExtended::setText(const char* text)
 {
+    m_bTookTypedText |= m_bEndingEdit;
     CTextEdit::setText(text);
     if (const std::optional<float> number = ReadNumberWithKilo(getText()))
         m_value = *number;
@@ -178,13 +180,16 @@ bool CTextEditExtended::acceptsText(const char* text) const
     return ReadNumberWithKilo(text).has_value();
 }
 
+// Escape, and an edit that takes no text, leave the field exactly as it was: its text may show its value rounded.
 void CTextEditExtended::looseFocus(CDrawContext* context)
 {
+    m_bTookTypedText = false;
     {
         const ScopedFlag endingEdit(m_bEndingEdit);
         CTextEdit::looseFocus(context);
     }
-    setText(getText());
+    if (std::exchange(m_bTookTypedText, false))
+        setText(getText());
 }
 
 float COptionMenuExtended::ConvertParamToValue(float param) const

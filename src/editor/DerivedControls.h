@@ -100,6 +100,8 @@ public:
 
 private:
     bool m_bEndingEdit = false;
+    /// The edit that is ending gave the field its text.
+    bool m_bTookTypedText = false;
 };
 
 class COnOffButtonExtended : public COnOffButton {

@@ -250,3 +250,42 @@ TEST_F(TextDrag, TheWheelWithShiftMovesATenthOfAStepAndTurningBackReturnsToTheSt
         }
     }
 }
+
+// Escape, and an edit that takes no text, leave the field as it was: its exact value, and the run of fine notches.
+TEST_F(TextDrag, AnEditThatTakesNoTextKeepsTheValueThatFineNotchesLeft)
+{
+    const struct {
+        const char* name;
+        std::function<void()> end;
+    } ends[] = {
+        {"Escape", [&] { window.Type("12\x1b"); }},
+        {"Enter with nothing typed", [&] { window.Type("\n"); }},
+        {"text that holds no number", [&] { window.Type("abc\n"); }},
+        {"a click elsewhere",
+         [&] {
+             window.Click({300, 150});
+         }},
+    };
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.name);
+        effect.setParameter(kParamGain, kDefaultGain);
+        const CPoint where = CentreOf(editor.gainText);
+        for (int notch = 0; notch < 3; ++notch)
+            window.Wheel(where, 1, kShift);
+        host.TakeCalls();
+
+        window.DoubleClick(where);
+        ASSERT_TRUE(window.HasKeyboard());
+        end.end();
+        ASSERT_FALSE(window.HasKeyboard());
+        EXPECT_NEAR(effect.getParameter(kParamGain), 0.503f, 1e-6);
+        EXPECT_STREQ(editor.gainText->getText(), "0.50");
+        EXPECT_TRUE(AutomationIn(host.TakeCalls(), kParamGain).empty());
+
+        window.Wheel(where, 1, kShift);
+        EXPECT_NEAR(effect.getParameter(kParamGain), 0.504f, 1e-6);
+        for (int notch = 0; notch < 4; ++notch)
+            window.Wheel(where, -1, kShift);
+        EXPECT_NEAR(effect.getParameter(kParamGain), kDefaultGain, 1e-6);
+    }
+}
