@@ -49,10 +49,12 @@ void AZIL2::ParameterChanged(int index, bool differs)
         SetFiltersNeedUpdating();
 }
 
-/// From its first real edit on, a program keeps settings of its own.
+/// From its first real edit on, a program keeps settings of its own. Undo and redo bring back "Is Preset" as it was
+/// recorded beside the edit that ended it, and so end nothing themselves.
 void AZIL2::MaybeEndPreset(int index)
 {
-    if (index >= kPersistantParamBase || index == kGuideDisplay || index == kIsPreset || !IsParamOn(kIsPreset))
+    if (index >= kPersistantParamBase || index == kGuideDisplay || index == kIsPreset || !IsParamOn(kIsPreset) ||
+        IsWalkingUndoHistory())
         return;
     if (IsParamOn(index) && getParameter(index) != m_DefaultProgram.GetParam(index))
         SetParameterAutomatedUngated(kIsPreset, 0);

@@ -91,6 +91,8 @@ public:
     /// 0 for A, 1 for B.
     int GetABSet() const { return m_undoHistory.GetActiveSet(); }
     bool IsSwitchingAB() const { return m_bSwitchingAB; }
+    /// While undo or redo brings back the values on record.
+    bool IsWalkingUndoHistory() const { return m_bWalkingUndoHistory; }
 
     // Quality settings (OAEffectQuality.cpp)
 
@@ -297,6 +299,7 @@ private:
     std::atomic<bool> m_bCanRedo{false};
     std::atomic<bool> m_bUndoRedoButtonDown{false};
     std::atomic<bool> m_bSwitchingAB{false};
+    std::atomic<bool> m_bWalkingUndoHistory{false};
 
     std::atomic<int> m_nQualityRating{kDefaultQualityRating};
     std::atomic<int> m_nDitherMode{0};

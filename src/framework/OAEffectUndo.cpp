@@ -50,6 +50,7 @@ void OAEffect::WalkUndoHistory(Direction direction, bool inGroup)
     const int entersGroup = direction == Direction::Back ? kUndoGestureEnd : kUndoGestureBegin;
     const auto currentValue = [this](int index) { return getParameter(index); };
     const NoUndoRecording noRecording(*this);
+    const ScopedFlag walking(m_bWalkingUndoHistory);
     do {
         const std::optional<UndoPoint> point = m_undoHistory.Step(direction, currentValue);
         if (!point)

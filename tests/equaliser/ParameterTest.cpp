@@ -1,5 +1,6 @@
 #include "tests/equaliser/Equaliser.h"
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -118,6 +119,46 @@ TEST_F(Programs, OnlyARealEditEndsAPreset)
     eq->setParameter(0, 0.7f);
     EXPECT_FALSE(eq->IsParamOn(kIsPreset));
     EXPECT_EQ(host.TakeCalls(), (std::vector<FakeHost::Call>{{audioMasterAutomate, kIsPreset, 0}}));
+}
+
+// However often the first edit of a program is undone and redone, undone it leaves the program untouched.
+TEST_F(Programs, UndoAndRedoOfTheFirstEditBringBackWhetherTheProgramIsAPreset)
+{
+    const struct {
+        const char* name;
+        int undoSteps;
+        std::function<void(Equaliser&)> edit;
+    } edits[] = {
+        {"a stroke", 1,
+         [](Equaliser& effect) {
+             effect->beginEdit(0);
+             effect->setParameter(0, 0.7f);
+             effect->setParameter(2, 0.6f);
+             effect->endEdit(0);
+         }},
+        {"one change, and then the end of the preset", 2, [](Equaliser& effect) { effect->setParameter(0, 0.7f); }},
+    };
+    for (const auto& each : edits) {
+        SCOPED_TRACE(each.name);
+        Equaliser fresh;
+        each.edit(fresh);
+        ASSERT_FALSE(fresh->IsParamOn(kIsPreset));
+        for (int round = 0; round < 2; ++round) {
+            for (int step = 0; step < each.undoSteps; ++step)
+                fresh->Undo(false);
+            EXPECT_TRUE(fresh->IsParamOn(kIsPreset)) << round;
+            EXPECT_EQ(fresh->getParameter(0), 0.5f);
+            EXPECT_FALSE(fresh->CanUndo());
+            for (int step = 0; step < each.undoSteps; ++step)
+                fresh->Redo(false);
+            EXPECT_FALSE(fresh->IsParamOn(kIsPreset)) << round;
+            EXPECT_EQ(fresh->getParameter(0), 0.7f);
+        }
+        host.TakeCalls();
+        for (int step = 0; step < each.undoSteps; ++step)
+            fresh->Undo(false);
+        EXPECT_EQ(AutomationIn(host.TakeCalls(), kIsPreset), std::vector{1.0f}) << "the host hears of it too";
+    }
 }
 
 TEST_F(Programs, APresetBringsOnlyItsGuideAndKeepsItsName)
