@@ -101,7 +101,7 @@ bool OAEffect::StoreParameter(int index, float value, UndoValue undo)
 {
     const float previous = GetParamPtr(index)->exchange(value);
     m_SnapshotProgram.SetParam(index, previous);
-    if (value != previous && ShouldStoreUndoPoint(index)) {
+    if (value != previous && undo != UndoValue::kOnRecord && ShouldStoreUndoPoint(index)) {
         const std::optional<float> choice =
             undo == UndoValue::kChoiceInForce ? GetQualityChoiceInForce(index) : std::nullopt;
         StoreUndoPoint(index, choice.value_or(previous));

@@ -237,7 +237,9 @@ private:
     /// host of the value itself leaves it to itself, so that the host hears of it once.
     enum class HostEcho { kTellHost, kLeaveToCaller };
     void SetParameterEchoing(int index, float value, HostEcho echo);
-    enum class UndoValue { kPrevious, kChoiceInForce };
+    /// What undo is to give back to a changed parameter. `kOnRecord`: nothing is recorded, since the caller records
+    /// the change itself or the value that brought it has been recorded already.
+    enum class UndoValue { kPrevious, kChoiceInForce, kOnRecord };
     bool StoreParameter(int index, float value, UndoValue undo = UndoValue::kPrevious);
     void AnnounceParameter(int index, float value, bool differs, HostEcho echo);
     void AnnounceChangeFromSnapshot(int index, HostEcho echo);
@@ -263,7 +265,7 @@ private:
     void WriteQualitySettings();
     void KeepNewerQualityChoice(const QualityParameter& setting, int* taken);
     int GetQualityStep(const QualityParameter& setting) const;
-    void ShowQualityStep(const QualityParameter& setting, int step, HostEcho echo);
+    void ShowQualityStep(const QualityParameter& setting, int step, HostEcho echo, std::optional<int> stepBefore);
     bool IsAllowableQualityRating(int rating) const;
     bool IsStoredStepTakeable(const QualityParameter& setting, int step) const;
     void TakeLinkedQualitySettingsAsDefaults();

@@ -135,9 +135,10 @@ void OAEffect::ForwardQualityParameter(int index, float value, HostEcho echo)
     const QualityParameter* setting = FindQualityParameter(index);
     if (!setting)
         return;
+    // The value that chose the step is on record for undo already, with the choice in force before it.
     const int step = setting->StepOf(value);
     if (ChooseQualityStep(*setting, step))
-        ShowQualityStep(*setting, step, echo);
+        ShowQualityStep(*setting, step, echo, std::nullopt);
 }
 
 const OAEffect::QualityParameter* OAEffect::FindQualityParameter(int index) const
@@ -196,6 +197,7 @@ void OAEffect::MaybeCheckForChangedLinkedQualitySetting()
     if (!IsQualitySettingLinked())
         return;
     std::array<int, kNumQualitySettings> taken{};
+    std::array<int, kNumQualitySettings> before{};
     {
         // Our own choices go out first: otherwise the poll would read back the older values that they replace.
         const LockHolder hold(&m_storageLock);
@@ -211,6 +213,7 @@ void OAEffect::MaybeCheckForChangedLinkedQualitySetting()
             // Only another instance's change is taken, and not the older step that our own failed write left there.
             if (m_nLastKnownStoredSteps[slot].exchange(step) == step)
                 continue;
+            before[slot] = GetQualityStep(setting);
             if ((this->*setting.set)(step))
                 taken[slot] = step;
             KeepNewerQualityChoice(setting, &taken[slot]);
@@ -219,9 +222,9 @@ void OAEffect::MaybeCheckForChangedLinkedQualitySetting()
     // The host may answer by resuming us on another thread, whose poll would wait for the lock. A choice made since
     // has been shown by its own caller, and is not to be shown over with the step it replaced.
     for (const QualityParameter& setting : kQualityParameters) {
-        const int step = taken[&setting - kQualityParameters];
-        if (step != 0 && step == GetQualityStep(setting))
-            ShowQualityStep(setting, step, HostEcho::kTellHost);
+        const size_t slot = &setting - kQualityParameters;
+        if (taken[slot] != 0 && taken[slot] == GetQualityStep(setting))
+            ShowQualityStep(setting, taken[slot], HostEcho::kTellHost, before[slot]);
     }
 }
 
@@ -281,13 +284,18 @@ int OAEffect::GetQualityStep(const QualityParameter& setting) const
     return steps[&setting - kQualityParameters];
 }
 
-/// Brings the parameter, the host and the editor in line with a setting, without setting it a second time.
-void OAEffect::ShowQualityStep(const QualityParameter& setting, int step, HostEcho echo)
+/// Brings the parameter, the host and the editor in line with a setting, without setting it a second time. Undo is to
+/// give back the choice of `stepBefore`, where there is one; else the change is on record already.
+void OAEffect::ShowQualityStep(const QualityParameter& setting, int step, HostEcho echo, std::optional<int> stepBefore)
 {
     const int index = (this->*setting.index)();
     const float value = setting.ValueOf(step);
-    if (value != getParameter(index))
-        NotifyProductAndEditor(index, value, StoreParameter(index, value));
+    if (value != getParameter(index)) {
+        // The parameter may still hold 0, which chooses nothing, so the choice itself is what undo gives back.
+        if (stepBefore && ShouldStoreUndoPoint(index))
+            StoreUndoPoint(index, setting.ValueOf(*stepBefore));
+        NotifyProductAndEditor(index, value, StoreParameter(index, value, UndoValue::kOnRecord));
+    }
     if (echo == HostEcho::kTellHost)
         callHost(audioMasterAutomate, index, 0, nullptr, value);
     Request(&EditorLink::SetQMUpdatePending);

@@ -137,6 +137,82 @@ TEST_F(Quality, OutOfRangeValuesFallBackOrAreIgnored)
     }
 }
 
+// An automation lane may pass any value: the setting takes the nearest choice, and the change is one step to undo.
+TEST_F(Quality, AHostValueBetweenTwoChoicesIsOneUndoStepBackToTheChoiceBefore)
+{
+    const struct {
+        EParameter setting;
+        float value;
+        float stored; ///< The choice it stands for.
+        float before; ///< The choice in force before it.
+    } values[] = {
+        {kWysiwyg, 0.9f, 1, 0.5f},
+        {kWysiwyg, 1, 1, 0.5f},
+        {kDitherMode, 0.6f, 0.5f, 0.25f},
+        {kQualityModeRating, 0.0105f, 10 / 999.0f, 30 / 999.0f},
+    };
+    for (const auto& each : values) {
+        SCOPED_TRACE(testing::Message() << each.setting << " at " << each.value);
+        const FakeSettings machine; // where no row finds what the one before it chose
+        Equaliser fresh;
+        host.TakeCalls();
+        fresh->setParameter(each.setting, each.value);
+        EXPECT_EQ(fresh->getParameter(each.setting), each.stored);
+        EXPECT_EQ(AutomationIn(host.TakeCalls(), each.setting), std::vector{each.stored});
+
+        fresh->Undo(false);
+        EXPECT_TRUE(fresh->IsParamOn(kIsPreset));
+        fresh->Undo(false);
+        EXPECT_EQ(fresh->getParameter(each.setting), each.before);
+        EXPECT_TRUE(fresh->IsParamOn(kIsPreset));
+        EXPECT_FALSE(fresh->CanUndo());
+        fresh->Redo(false);
+        fresh->Redo(false);
+        EXPECT_EQ(fresh->getParameter(each.setting), each.stored);
+        EXPECT_FALSE(fresh->IsParamOn(kIsPreset));
+    }
+}
+
+// Undo takes back a setting that the poll took from another instance as it takes back a choice made here, and the
+// choice it brings back is stored for the machine as any choice is.
+TEST_F(LinkedQuality, UndoBringsBackTheChoiceInForceBeforeOneTakenFromAnotherInstance)
+{
+    const struct {
+        EParameter setting;
+        const char* name;
+        float chosen;
+        float inForceBefore;
+        int storedOnUndo;
+    } settings[] = {
+        {kDitherMode, "DM", 0.75f, 0.25f, 1},
+        {kQualityModeRating, "QR", 20 / 999.0f, 30 / 999.0f, 30},
+    };
+    for (const auto& each : settings) {
+        SCOPED_TRACE(each.name);
+        Equaliser follower;
+        Equaliser chooser;
+        chooser->setParameter(each.setting, each.chosen);
+        fake.clock.Advance(500);
+        chooser.Idle(fake.clock);
+        follower.Idle(fake.clock);
+        ASSERT_EQ(follower->getParameter(each.setting), each.chosen);
+
+        follower->Undo(false);
+        follower->Undo(false);
+        EXPECT_EQ(follower->getParameter(each.setting), each.inForceBefore);
+        EXPECT_TRUE(follower->IsParamOn(kIsPreset));
+        EXPECT_FALSE(follower->CanUndo());
+        fake.clock.Advance(500);
+        follower.Idle(fake.clock);
+        EXPECT_EQ(fake.settings.GetInt(each.name), each.storedOnUndo);
+
+        follower->Redo(false);
+        follower->Redo(false);
+        EXPECT_EQ(follower->getParameter(each.setting), each.chosen);
+        EXPECT_FALSE(follower->IsParamOn(kIsPreset));
+    }
+}
+
 TEST_F(LinkedQuality, OtherInstancesFollowUnlessTheirLinkIsOff)
 {
     Equaliser linked;
