@@ -391,6 +391,66 @@ TEST_F(Editor, ANewInstanceStartsFromTheLinkedQualityAsAPresetWithNothingToUndo)
     EXPECT_EQ(ReadStoredSetting("QR"), 50);
 }
 
+// However often the first edit of a program is undone and redone, undone it leaves the program untouched.
+TEST_F(Editor, UndoRedoUndoOfTheFirstStrokeLeavesTheProgramAPreset)
+{
+    Instance& editor = Open();
+    Pointer(editor, DragUp(kGraphX, kGraphY, {kDrawHeight / 2, kDrawHeight}));
+    ASSERT_TRUE(m_desktop.WaitUntil([&] { return IsRaisedInBothChannels(Gains(editor.plugin)); }));
+    const std::vector<float> drawn = Gains(editor.plugin);
+    EXPECT_EQ(editor.plugin.Get("Is Preset"), 0);
+
+    // Apart, so as not to make a double click.
+    Pointer(editor, ClickAt(kUndoButton));
+    ASSERT_TRUE(m_desktop.WaitUntil([&] { return IsFlat(Gains(editor.plugin)); }));
+    EXPECT_EQ(editor.plugin.Get("Is Preset"), 1);
+    Pointer(editor, "sleep 0.5 " + ClickAt(kRedoButton));
+    ASSERT_TRUE(m_desktop.WaitUntil([&] { return Gains(editor.plugin) == drawn; }));
+    EXPECT_EQ(editor.plugin.Get("Is Preset"), 0);
+    Pointer(editor, "sleep 0.5 " + ClickAt(kUndoButton));
+    ASSERT_TRUE(m_desktop.WaitUntil([&] { return IsFlat(Gains(editor.plugin)); }));
+    EXPECT_EQ(editor.plugin.Get("Is Preset"), 1);
+}
+
+// An automation lane may pass any value: the setting takes the nearest choice, and undoing it is one step after the
+// end of the preset.
+TEST_F(Editor, AHostValueBetweenTwoChoicesIsOneStepToUndo)
+{
+    Instance& editor = Open();
+    editor.plugin.Set("WYSIWYG", 0.9f);
+    EXPECT_EQ(editor.plugin.Get("WYSIWYG"), 1);
+    EXPECT_EQ(editor.plugin.Get("Is Preset"), 0);
+
+    // Apart, so as not to make a double click.
+    Pointer(editor, ClickAt(kUndoButton));
+    ASSERT_TRUE(m_desktop.WaitUntil([&] { return editor.plugin.Get("Is Preset") == 1; }));
+    Pointer(editor, "sleep 0.5 " + ClickAt(kUndoButton));
+    ASSERT_TRUE(m_desktop.WaitUntil([&] { return editor.plugin.Get("WYSIWYG") == 0.5f; }));
+    EXPECT_EQ(editor.plugin.Text(effGetParamDisplay, editor.plugin.ParameterIndex("WYSIWYG")), "Off");
+    EXPECT_EQ(editor.plugin.Get("Is Preset"), 1);
+}
+
+// Undo takes back a setting that this instance took from another linked one as it takes back a choice made here.
+TEST_F(Editor, UndoBringsBackTheQualityInForceBeforeOneTakenFromAnotherInstance)
+{
+    constexpr float kTriangular = 0.75f;
+    constexpr float kOff = 0.25f;
+    Instance& editor = Open();
+    Instance& other = *m_instances.emplace_back(std::make_unique<Instance>(m_library));
+    other.plugin.Set("Dither Mode", kTriangular);
+    ASSERT_TRUE(m_desktop.WaitUntil([&] { return editor.plugin.Get("Dither Mode") == kTriangular; }));
+    EXPECT_EQ(editor.plugin.Get("Is Preset"), 0);
+
+    Pointer(editor, ClickAt(kUndoButton));
+    ASSERT_TRUE(m_desktop.WaitUntil([&] { return editor.plugin.Get("Is Preset") == 1; }));
+    Pointer(editor, "sleep 0.5 " + ClickAt(kUndoButton));
+    ASSERT_TRUE(m_desktop.WaitUntil([&] { return editor.plugin.Get("Dither Mode") == kOff; }));
+    EXPECT_EQ(editor.plugin.Get("Is Preset"), 1);
+    // Stored for the machine, as any choice is, and so taken by the other instance.
+    EXPECT_TRUE(m_desktop.WaitUntil([&] { return ReadStoredSetting("DM") == 1; }));
+    EXPECT_TRUE(m_desktop.WaitUntil([&] { return other.plugin.Get("Dither Mode") == kOff; }));
+}
+
 TEST_F(Editor, OpeningAndClosingChangesNoParameterAndTellsTheHostOfNoEdit)
 {
     for (const float midSide : {0.0f, 1.0f}) { // the right channel, and the side
