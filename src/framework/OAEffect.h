@@ -271,6 +271,9 @@ private:
     void TakeLinkedQualitySettingsAsDefaults();
     void ForgetStoredQualitySteps();
     void MaybeCheckForChangedLinkedQualitySetting();
+    /// Whether a restart empties the filters and the bypass lines. A rebuild always gives empty ones.
+    enum class AudioOnItsWay { kForget, kKeep };
+    void Restart(AudioOnItsWay audio);
     void MaybeUpdateQualityModeSettings();
     ELatencyWarning JudgeFilterLatency(int latency);
     void ApplyQualityModeSettingsOuter();

@@ -384,9 +384,27 @@ bool OAEffect::IsAudioPlaying()
 
 // Putting the settings in force
 
+// Hosts suspend and resume around a bounce or a change of rate or block size, and what follows is to start from
+// silence, also when no stop came between to clear the filters.
+void OAEffect::resume()
+{
+    Restart(AudioOnItsWay::kForget);
+}
+
+// Idle restarts us while the transport is stopped, but a host may play then too, as in an export, and its own resume
+// may have put the change in force since idle saw it pending. Then nothing is left to do, and the audio goes on.
+bool OAEffect::ioChanged()
+{
+    Guarded([&] {
+        suspend();
+        Restart(AudioOnItsWay::kKeep);
+    });
+    return true;
+}
+
 // The host is called only before and after the work, with no lock held: it may answer by resuming the effect again,
 // on this thread or on another.
-void OAEffect::resume()
+void OAEffect::Restart(AudioOnItsWay audio)
 {
     if (!m_bQualityModesSupported)
         return;
@@ -395,20 +413,10 @@ void OAEffect::resume()
     if (const SignalWork work(m_signalWork, SignalWork::kWaitForTurn); work) {
         MaybeUpdateQualityModeSettings();
         Guarded([&] { FinishPendingWork(); });
-        // Hosts suspend and resume around a bounce or a change of rate or block size, and what follows is to start
-        // from silence, also when no stop came between to clear the filters.
-        ChangeSignalObjects(&OAEffect::ClearAllFFTFilters);
+        if (audio == AudioOnItsWay::kForget)
+            ChangeSignalObjects(&OAEffect::ClearAllFFTFilters);
     }
     TellHostOfNewLatency();
-}
-
-bool OAEffect::ioChanged()
-{
-    Guarded([&] {
-        suspend();
-        resume();
-    });
-    return true;
 }
 
 void OAEffect::MaybeUpdateQualityModeSettings()

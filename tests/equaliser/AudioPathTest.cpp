@@ -153,6 +153,20 @@ TEST_F(AudioPath, WhatFollowsASuspendAndAResumeStartsFromSilence)
     }
 }
 
+// Idle restarts the effect to put a change in force while the transport is stopped, but a host may play then too, as
+// in an export, and its own resume may have put the change in force since idle saw it pending.
+TEST_F(AudioPath, ARestartThatFindsNothingLeftToPutInForceLeavesTheAudioGoingOn)
+{
+    eq.DrawCurve();
+    eq.Choose(kOfflineRender, 1);
+    eq->resume();
+    const Stereo input = StereoNoise(4 * eq.Latency());
+    Stereo output = eq.Render(Slice(input, 0, 2 * eq.Latency()));
+    eq->ioChanged();
+    Append(output, eq.Render(Slice(input, 2 * eq.Latency(), 4 * eq.Latency())));
+    EXPECT_LT(ConvolutionErrorDb(input, output, eq.AppliedKernels(), eq.Latency()), kExactDb);
+}
+
 TEST_F(AudioPath, TrimsScaleLeftAndRightOrMidAndSideAndTheMeterHearsThem)
 {
     const Stereo leftOnly{std::vector(4096, 1.0f), std::vector(4096, 0.0f)};
