@@ -91,8 +91,8 @@ public:
     /// 0 for A, 1 for B.
     int GetABSet() const { return m_undoHistory.GetActiveSet(); }
     bool IsSwitchingAB() const { return m_bSwitchingAB; }
-    /// While undo or redo brings back the values on record.
-    bool IsWalkingUndoHistory() const { return m_bWalkingUndoHistory; }
+    /// On the thread where undo or redo brings back the values on record, while it does.
+    bool IsWalkingUndoHistory() const { return m_walkingUndoThread == platform::CurrentThreadId(); }
 
     // Quality settings (OAEffectQuality.cpp)
 
@@ -304,7 +304,7 @@ private:
     std::atomic<bool> m_bCanRedo{false};
     std::atomic<bool> m_bUndoRedoButtonDown{false};
     std::atomic<bool> m_bSwitchingAB{false};
-    std::atomic<bool> m_bWalkingUndoHistory{false};
+    std::atomic<platform::ThreadId> m_walkingUndoThread{platform::kNoThread};
 
     std::atomic<int> m_nQualityRating{kDefaultQualityRating};
     std::atomic<int> m_nDitherMode{0};

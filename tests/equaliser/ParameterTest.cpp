@@ -3,6 +3,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -159,6 +160,20 @@ TEST_F(Programs, UndoAndRedoOfTheFirstEditBringBackWhetherTheProgramIsAPreset)
             fresh->Undo(false);
         EXPECT_EQ(AutomationIn(host.TakeCalls(), kIsPreset), std::vector{1.0f}) << "the host hears of it too";
     }
+}
+
+// The host may automate from another thread while the user undoes; its change is an edit as always.
+TEST_F(Programs, AChangeFromAnotherThreadWhileUndoBringsBackThePresetStillEndsIt)
+{
+    eq->setParameter(0, 0.7f);
+    host.onCall = [&](const FakeHost::Call& call) {
+        if (call.opcode == audioMasterAutomate && call.index == kIsPreset && call.value == 1)
+            std::thread([&] { eq->setParameter(3, 0.8f); }).join();
+    };
+    eq->Undo(false);
+    host.onCall = nullptr;
+    EXPECT_EQ(eq->getParameter(3), 0.8f);
+    EXPECT_FALSE(eq->IsParamOn(kIsPreset));
 }
 
 TEST_F(Programs, APresetBringsOnlyItsGuideAndKeepsItsName)
