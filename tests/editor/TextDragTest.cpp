@@ -288,4 +288,15 @@ TEST_F(TextDrag, AnEditThatTakesNoTextKeepsTheValueThatFineNotchesLeft)
             window.Wheel(where, -1, kShift);
         EXPECT_NEAR(effect.getParameter(kParamGain), kDefaultGain, 1e-6);
     }
+
+    // A typed number is the value, and the next notches count from it.
+    const CPoint where = CentreOf(editor.gainText);
+    window.Wheel(where, 1, kShift);
+    host.TakeCalls();
+    window.DoubleClick(where);
+    window.Type("0.2\n");
+    EXPECT_NEAR(effect.getParameter(kParamGain), 0.2f, 1e-6);
+    EXPECT_EQ(AutomationIn(host.TakeCalls(), kParamGain).size(), 1u);
+    window.Wheel(where, 1, kShift);
+    EXPECT_NEAR(effect.getParameter(kParamGain), 0.201f, 1e-6);
 }
