@@ -115,14 +115,10 @@ protected:
     /// For its own lifetime, makes `GetIsChangeFromGui` true on the calling thread. These may nest.
     class ChangeFromGui {
     public:
-        explicit ChangeFromGui(FlipEditor& editor);
-        ~ChangeFromGui() { m_thread = m_previous; }
-        ChangeFromGui(const ChangeFromGui&) = delete;
-        ChangeFromGui& operator=(const ChangeFromGui&) = delete;
+        explicit ChangeFromGui(FlipEditor& editor) : m_mark(editor.m_changeFromGuiThread) {}
 
     private:
-        std::atomic<platform::ThreadId>& m_thread;
-        const platform::ThreadId m_previous;
+        platform::ThreadMark m_mark;
     };
 
     // Controls that are bound by their tag (FlipEditorGenericControls.cpp). None of these returns null.

@@ -2,11 +2,6 @@
 
 #include "framework/OAEffect.h"
 
-FlipEditor::ChangeFromGui::ChangeFromGui(FlipEditor& editor)
-    : m_thread(editor.m_changeFromGuiThread), m_previous(m_thread.exchange(platform::CurrentThreadId()))
-{
-}
-
 void FlipEditor::valueChanged(CDrawContext*, CControl* control)
 {
     if (!control)

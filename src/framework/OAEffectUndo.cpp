@@ -4,26 +4,6 @@
 
 using Direction = UndoHistory::Direction;
 
-namespace {
-
-/// For its own lifetime, names the calling thread in `thread`.
-class ThreadMark {
-public:
-    explicit ThreadMark(std::atomic<platform::ThreadId>& thread)
-        : m_thread(thread), m_previous(thread.exchange(platform::CurrentThreadId()))
-    {
-    }
-    ~ThreadMark() { m_thread = m_previous; }
-    ThreadMark(const ThreadMark&) = delete;
-    ThreadMark& operator=(const ThreadMark&) = delete;
-
-private:
-    std::atomic<platform::ThreadId>& m_thread;
-    const platform::ThreadId m_previous;
-};
-
-} // namespace
-
 bool OAEffect::beginEdit(int index)
 {
     if (index == kUndoTag || index == kRedoTag) {
@@ -71,7 +51,7 @@ void OAEffect::WalkUndoHistory(Direction direction, bool inGroup)
     const auto currentValue = [this](int index) { return getParameter(index); };
     const NoUndoRecording noRecording(*this);
     // Only the walk's own changes: another thread's are edits of their own.
-    const ThreadMark walking(m_walkingUndoThread);
+    const platform::ThreadMark walking(m_walkingUndoThread);
     do {
         const std::optional<UndoPoint> point = m_undoHistory.Step(direction, currentValue);
         if (!point)

@@ -2,6 +2,7 @@
 
 #include "platform/Service.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -48,6 +49,23 @@ constexpr ThreadId kNoThread = 0;
 
 /// [any] Unlike `std::this_thread::get_id` on Windows, never allocates on a thread of the host's.
 ThreadId CurrentThreadId();
+
+/// For its own lifetime, names the calling thread in `thread`, and then gives back the one named before. These may
+/// nest.
+class ThreadMark {
+public:
+    explicit ThreadMark(std::atomic<ThreadId>& thread)
+        : m_thread(thread), m_previous(thread.exchange(CurrentThreadId()))
+    {
+    }
+    ~ThreadMark() { m_thread = m_previous; }
+    ThreadMark(const ThreadMark&) = delete;
+    ThreadMark& operator=(const ThreadMark&) = delete;
+
+private:
+    std::atomic<ThreadId>& m_thread;
+    const ThreadId m_previous;
+};
 
 /// Sets the calling thread's priority to below normal. Does nothing on Linux.
 void LowerThreadPriority();
