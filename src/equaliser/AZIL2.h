@@ -124,7 +124,10 @@ private:
     void InitDefaults();
 
     void ParameterChanged(int index, bool differs) override;
+    bool IsEditOfTheProgram(int index) const;
+    bool HoldsEdit() const;
     void MaybeEndPreset(int index);
+    void UndoStepPutBack(UndoHistory::Direction walked) override;
     bool IsNewLayoutFromEditor() const;
     void DeriveGainsForNewLayout();
 

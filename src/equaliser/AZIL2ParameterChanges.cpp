@@ -49,15 +49,46 @@ void AZIL2::ParameterChanged(int index, bool differs)
         SetFiltersNeedUpdating();
 }
 
-/// From its first real edit on, a program keeps settings of its own. Undo and redo bring back "Is Preset" as it was
-/// recorded beside the edit that ended it, and so end nothing themselves.
+// "Is Preset" says that the program still holds untouched settings: choosing it again copies the settings in use over
+// it. So it is never on while the program holds an edit, in either A/B set, and the rule lives here whole:
+// - The first real edit ends the preset, and the end follows that edit: one undo step takes back both, one redo step
+//   brings back both, whether the edit came from the editor or from the host.
+// - Undo and redo bring "Is Preset" back as it was recorded beside the edit, and so the values that a walk puts back
+//   end nothing themselves. Any other change does, on any thread.
+// - Where the history holds no end beside the edit, as for an edit in one set after the preset ended in the other,
+//   the step just put back ends the preset if the program holds an edit, and that end becomes part of the step.
+
+/// A value that is neither 0 nor the factory default, of any parameter but the guide and the flag itself. A quality
+/// setting is edited when it chooses otherwise than a new program, whatever value stands for the choice: undo gives
+/// back a choice as the value that stands for it.
+bool AZIL2::IsEditOfTheProgram(int index) const
+{
+    if (index >= kPersistantParamBase || index == kGuideDisplay || index == kIsPreset)
+        return false;
+    if (const std::optional<bool> chosenAsNew = ChoosesAsNewProgram(index))
+        return !*chosenAsNew;
+    return IsParamOn(index) && getParameter(index) != m_DefaultProgram.GetParam(index);
+}
+
+bool AZIL2::HoldsEdit() const
+{
+    for (int index = 0; index < kNumHostParams; ++index) {
+        if (IsEditOfTheProgram(index))
+            return true;
+    }
+    return false;
+}
+
 void AZIL2::MaybeEndPreset(int index)
 {
-    if (index >= kPersistantParamBase || index == kGuideDisplay || index == kIsPreset || !IsParamOn(kIsPreset) ||
-        IsWalkingUndoHistory())
-        return;
-    if (IsParamOn(index) && getParameter(index) != m_DefaultProgram.GetParam(index))
-        SetParameterAutomatedUngated(kIsPreset, 0);
+    if (IsParamOn(kIsPreset) && IsEditOfTheProgram(index) && !IsUndoPuttingBack(index))
+        SetParameterFollowing(index, kIsPreset, 0);
+}
+
+void AZIL2::UndoStepPutBack(UndoHistory::Direction walked)
+{
+    if (IsParamOn(kIsPreset) && HoldsEdit())
+        SetParameterWithWalkedStep(walked, kIsPreset, 0);
 }
 
 /// The other A/B set brings the gains that go with its layout, so a switch doesn't count.

@@ -46,8 +46,10 @@ OAEffect::~OAEffect()
 void OAEffect::InitProgramsAndParameters()
 {
     Init();
-    if (m_bQualityModesSupported)
+    if (m_bQualityModesSupported) {
         TakeLinkedQualitySettingsAsDefaults();
+        NoteNewProgramQualitySteps();
+    }
     m_Programs.fill(m_DefaultProgram);
     m_SnapshotProgram = m_DefaultProgram;
     InitAfterProgramsSet();
@@ -81,31 +83,29 @@ void OAEffect::setParameter(int index, float value)
     SetParameterEchoing(index, value, HostEcho::kTellHost);
 }
 
-/// With `kTellHost`, a quality setting that the value changes is echoed to the host.
-void OAEffect::SetParameterEchoing(int index, float value, HostEcho echo)
+/// With `kTellHost`, a quality setting that the value changes is echoed to the host. `cause`: see
+/// `SetParameterFollowing`.
+void OAEffect::SetParameterEchoing(int index, float value, HostEcho echo, int cause)
 {
     if (!std::isfinite(value))
         return;
 
     if (index >= 0 && index < GetNumHostParams()) {
-        AnnounceParameter(index, value, StoreParameter(index, value, UndoValue::kChoiceInForce), echo);
+        AnnounceParameter(index, value, StoreParameter(index, value, UndoValue::kChoiceInForce, cause), echo);
     } else if (IsPersistantParam(index)) {
         SetPersistantParam(index, value);
         AnnounceParameter(index, value, true, echo);
     }
 }
 
-/// True when the value differs from the one before. Undo gives back the value before, or with `kChoiceInForce`
-/// a quality setting's choice in force, looked up only when a change is recorded.
-bool OAEffect::StoreParameter(int index, float value, UndoValue undo)
+/// True when the value differs from the one before. A quality setting's choice in force is looked up only when a
+/// change is recorded.
+bool OAEffect::StoreParameter(int index, float value, UndoValue undo, int cause)
 {
     const float previous = GetParamPtr(index)->exchange(value);
     m_SnapshotProgram.SetParam(index, previous);
-    if (value != previous && undo != UndoValue::kOnRecord && ShouldStoreUndoPoint(index)) {
-        const std::optional<float> choice =
-            undo == UndoValue::kChoiceInForce ? GetQualityChoiceInForce(index) : std::nullopt;
-        StoreUndoPoint(index, choice.value_or(previous));
-    }
+    if (value != previous && undo == UndoValue::kChoiceInForce && ShouldStoreUndoPoint(index))
+        RecordUndoPoint(index, GetQualityChoiceInForce(index).value_or(previous), cause);
     return value != previous;
 }
 
@@ -144,6 +144,12 @@ float OAEffect::getParameter(int index) const
 void OAEffect::SetParameterAutomatedUngated(int index, float value)
 {
     SetParameterEchoing(index, value, HostEcho::kLeaveToCaller);
+    callHost(audioMasterAutomate, index, 0, nullptr, value);
+}
+
+void OAEffect::SetParameterFollowing(int cause, int index, float value)
+{
+    SetParameterEchoing(index, value, HostEcho::kLeaveToCaller, cause);
     callHost(audioMasterAutomate, index, 0, nullptr, value);
 }
 

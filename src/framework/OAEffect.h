@@ -38,6 +38,9 @@ public:
     bool isHostParameter(int index) const override { return index >= 0 && index < kMaxParams; }
     /// Sets a parameter as if the user had moved it, and tells the host whatever the index.
     void SetParameterAutomatedUngated(int index, float value);
+    /// `SetParameterAutomatedUngated` for a change that follows from the change of `cause` being announced: one undo
+    /// step takes back both, in a gesture or not.
+    void SetParameterFollowing(int cause, int index, float value);
     void SetParameterFromChoice(int index, int choice, int numChoices);
 
     int GetParamSteps(int index, int numSteps) const { return NormalisedToStep(getParameter(index), numSteps); }
@@ -91,8 +94,12 @@ public:
     /// 0 for A, 1 for B.
     int GetABSet() const { return m_undoHistory.GetActiveSet(); }
     bool IsSwitchingAB() const { return m_bSwitchingAB; }
-    /// On the thread where undo or redo brings back the values on record, while it does.
-    bool IsWalkingUndoHistory() const { return m_walkingUndoThread == platform::CurrentThreadId(); }
+    /// While undo or redo stores the value on record of `index`, on the thread that does so. What the host does when it
+    /// hears of that value is not part of it.
+    bool IsUndoPuttingBack(int index) const
+    {
+        return m_nUndoPutBackIndex == index && m_undoPuttingBackThread == platform::CurrentThreadId();
+    }
 
     // Quality settings (OAEffectQuality.cpp)
 
@@ -117,6 +124,9 @@ public:
     /// nothing names the choice in force. Null for the rating and for any other parameter.
     const char* GetQualityChoiceName(int index, float value) const;
     virtual void GetQualityModeFFTSettings(int* fftSize, int* kernelSize, int* power);
+    /// For a quality setting's parameter, whether its value chooses what a new program chooses; a value that chooses
+    /// nothing stands for the choice in force. Nothing for any other parameter.
+    std::optional<bool> ChoosesAsNewProgram(int index) const;
 
     // A product with quality settings says where it keeps them.
     virtual int GetLinkQualitySettingsParamIndex() const { return -1; }
@@ -152,6 +162,9 @@ protected:
     virtual void InPlaceApplyQualityModeSettings() {}
     /// Completes all that `fxIdleInner` still has to do. Runs as `SignalWork`.
     virtual void FinishPendingWork() {}
+    /// [ui] Undo or redo has put back a step, in `walked`. What the product sets here with `SetParameterWithWalkedStep`
+    /// becomes part of that step; nothing else is recorded.
+    virtual void UndoStepPutBack(UndoHistory::Direction /*walked*/) {}
 
     // These three run as `SignalWork` with the processing flag held.
 
@@ -183,6 +196,9 @@ protected:
     void InstallEditor(std::unique_ptr<AEffEditor> editor);
     /// Null without an editor.
     EditorLink* GetEditor() const { return m_editorLink; }
+    /// [ui] Only from `UndoStepPutBack`: `SetParameterAutomatedUngated`, and a walk back over the step gives back the
+    /// value that the parameter had before.
+    void SetParameterWithWalkedStep(UndoHistory::Direction walked, int index, float value);
 
     OAEffectProgram* GetProgramRecord(int program) { return &m_Programs[program]; }
     OAEffectProgram* GetCurrentProgramRecord() { return GetProgramRecord(m_nCurrentProgram); }
@@ -236,11 +252,13 @@ private:
     /// Whether a quality setting that a parameter change puts in force is echoed to the host. A caller that tells the
     /// host of the value itself leaves it to itself, so that the host hears of it once.
     enum class HostEcho { kTellHost, kLeaveToCaller };
-    void SetParameterEchoing(int index, float value, HostEcho echo);
-    /// What undo is to give back to a changed parameter. `kOnRecord`: nothing is recorded, since the caller records
-    /// the change itself or the value that brought it has been recorded already.
-    enum class UndoValue { kPrevious, kChoiceInForce, kOnRecord };
-    bool StoreParameter(int index, float value, UndoValue undo = UndoValue::kPrevious);
+    void SetParameterEchoing(int index, float value, HostEcho echo, int cause = ParkedChange::kNoCause);
+    /// What undo is to give back to a changed parameter: the value before, or a quality setting's choice in force.
+    /// `kOnRecord`: nothing is recorded, since the caller records the change itself or the value that brought it has
+    /// been recorded already.
+    enum class UndoValue { kChoiceInForce, kOnRecord };
+    bool StoreParameter(int index, float value, UndoValue undo, int cause = ParkedChange::kNoCause);
+    void RecordUndoPoint(int index, float value, int cause);
     void AnnounceParameter(int index, float value, bool differs, HostEcho echo);
     void AnnounceChangeFromSnapshot(int index, HostEcho echo);
     void AnnounceAllParameters(HostEcho echo);
@@ -248,6 +266,9 @@ private:
     void Request(void (EditorLink::*request)());
 
     void WalkUndoHistory(UndoHistory::Direction direction, bool inGroup);
+    void PutBack(int index, float value);
+    /// What a walk keeps for the way back over an entry of `index`.
+    float GetValueToGiveBack(int index) const;
     void CheckForChangeCanUndoOrRedo();
 
     // Each setter answers whether the setting has changed.
@@ -265,10 +286,12 @@ private:
     void WriteQualitySettings();
     void KeepNewerQualityChoice(const QualityParameter& setting, int* taken);
     int GetQualityStep(const QualityParameter& setting) const;
+    int GetStepChosenBy(const QualityParameter& setting, float value) const;
     void ShowQualityStep(const QualityParameter& setting, int step, HostEcho echo, std::optional<int> stepBefore);
     bool IsAllowableQualityRating(int rating) const;
     bool IsStoredStepTakeable(const QualityParameter& setting, int step) const;
     void TakeLinkedQualitySettingsAsDefaults();
+    void NoteNewProgramQualitySteps();
     void ForgetStoredQualitySteps();
     void MaybeCheckForChangedLinkedQualitySetting();
     /// Whether a restart empties the filters and the bypass lines. A rebuild always gives empty ones.
@@ -304,7 +327,8 @@ private:
     std::atomic<bool> m_bCanRedo{false};
     std::atomic<bool> m_bUndoRedoButtonDown{false};
     std::atomic<bool> m_bSwitchingAB{false};
-    std::atomic<platform::ThreadId> m_walkingUndoThread{platform::kNoThread};
+    std::atomic<platform::ThreadId> m_undoPuttingBackThread{platform::kNoThread};
+    std::atomic<int> m_nUndoPutBackIndex{-1};
 
     std::atomic<int> m_nQualityRating{kDefaultQualityRating};
     std::atomic<int> m_nDitherMode{0};
@@ -324,6 +348,8 @@ private:
     std::array<std::atomic<int>, kNumQualitySettings> m_nQualityStepsToStore{};
     /// For each quality setting, the step that this instance last read from the shared storage or wrote there, or 0.
     std::array<std::atomic<int>, kNumQualitySettings> m_nLastKnownStoredSteps{};
+    /// For each quality setting, the step that a new program chooses.
+    std::array<int, kNumQualitySettings> m_nNewProgramQualitySteps{};
     /// For each quality setting, how many calls are choosing a step right now.
     std::array<std::atomic<int>, kNumQualitySettings> m_nQualityChoicesUnderway{};
     /// Keeps the writes and the linked poll in order when idle and `resume` run on two threads. Never [audio].

@@ -167,6 +167,41 @@ std::optional<float> OAEffect::GetQualityChoiceInForce(int index) const
     return setting->ValueOf(GetQualityStep(*setting));
 }
 
+/// A value that chooses no quality setting would bring back none, so the way back keeps the choice in force instead.
+/// A value that chooses one, between two choices say, goes back as it was.
+float OAEffect::GetValueToGiveBack(int index) const
+{
+    const float value = getParameter(index);
+    const QualityParameter* setting = m_bQualityModesSupported ? FindQualityParameter(index) : nullptr;
+    if (!setting || IsChoiceStep(setting->StepOf(value), setting->numSteps))
+        return value;
+    return setting->ValueOf(GetQualityStep(*setting));
+}
+
+/// The step that `value` stands for, or the choice in force where it stands for none.
+int OAEffect::GetStepChosenBy(const QualityParameter& setting, float value) const
+{
+    const int step = setting.StepOf(value);
+    return IsChoiceStep(step, setting.numSteps) ? step : GetQualityStep(setting);
+}
+
+/// Before any parameter has reached a setter, the choices in force are the ones that a default value of 0 leaves.
+void OAEffect::NoteNewProgramQualitySteps()
+{
+    for (const QualityParameter& setting : kQualityParameters) {
+        m_nNewProgramQualitySteps[&setting - kQualityParameters] =
+            GetStepChosenBy(setting, m_DefaultProgram.GetParam((this->*setting.index)()));
+    }
+}
+
+std::optional<bool> OAEffect::ChoosesAsNewProgram(int index) const
+{
+    const QualityParameter* setting = m_bQualityModesSupported ? FindQualityParameter(index) : nullptr;
+    if (!setting)
+        return std::nullopt;
+    return GetStepChosenBy(*setting, getParameter(index)) == m_nNewProgramQualitySteps[setting - kQualityParameters];
+}
+
 /// [any] The caller may be the audio thread, so a linked choice is written to the shared storage at the next idle.
 /// The linked poll keeps away from a setting while a choice is underway.
 bool OAEffect::ChooseQualityStep(const QualityParameter& setting, int step)

@@ -26,12 +26,25 @@ bool OAEffect::endEdit(int index)
 
 void OAEffect::StoreUndoPoint(int index, float value)
 {
-    if (index == kUndoGestureBegin)
+    if (index == kUndoGestureBegin) {
         m_undoHistory.BeginGesture();
-    else if (index == kUndoGestureEnd)
+        CheckForChangeCanUndoOrRedo();
+    } else if (index == kUndoGestureEnd) {
         m_undoHistory.EndGesture();
-    else if (m_nUndoRecordingPauses == 0)
-        m_undoHistory.Record(index, value);
+        CheckForChangeCanUndoOrRedo();
+    } else {
+        RecordUndoPoint(index, value, ParkedChange::kNoCause);
+    }
+}
+
+void OAEffect::RecordUndoPoint(int index, float value, int cause)
+{
+    if (m_nUndoRecordingPauses == 0) {
+        if (cause == ParkedChange::kNoCause)
+            m_undoHistory.Record(index, value);
+        else
+            m_undoHistory.RecordFollowing(cause, index, value);
+    }
     CheckForChangeCanUndoOrRedo();
 }
 
@@ -45,23 +58,52 @@ void OAEffect::Redo(bool inGroup)
     WalkUndoHistory(Direction::Forward, inGroup);
 }
 
+// Changes that other threads make meanwhile are not recorded: each ends the preset as any edit does, but no undo
+// takes it back.
 void OAEffect::WalkUndoHistory(Direction direction, bool inGroup)
 {
     const int entersGroup = direction == Direction::Back ? kUndoGestureEnd : kUndoGestureBegin;
-    const auto currentValue = [this](int index) { return getParameter(index); };
-    const NoUndoRecording noRecording(*this);
-    // Only the walk's own changes: another thread's are edits of their own.
-    const platform::ThreadMark walking(m_walkingUndoThread);
-    do {
-        const std::optional<UndoPoint> point = m_undoHistory.Step(direction, currentValue);
-        if (!point)
-            break;
-        if (point->IsChange())
-            SetParameterAutomatedUngated(point->index, point->value);
-        else
-            inGroup = point->index == entersGroup;
-    } while (inGroup);
+    const auto valueToGiveBack = [this](int index) { return GetValueToGiveBack(index); };
+    {
+        const NoUndoRecording noRecording(*this);
+        bool walked = false;
+        do {
+            const std::optional<UndoPoint> point = m_undoHistory.Step(direction, valueToGiveBack);
+            if (!point)
+                break;
+            walked = true;
+            // A follower came after the change it followed from.
+            if (point->HasFollower() && direction == Direction::Back)
+                PutBack(point->followerIndex, point->followerValue);
+            if (point->IsChange())
+                PutBack(point->index, point->value);
+            else
+                inGroup = point->index == entersGroup;
+            if (point->HasFollower() && direction == Direction::Forward)
+                PutBack(point->followerIndex, point->followerValue);
+        } while (inGroup);
+        if (walked)
+            UndoStepPutBack(direction);
+    }
     CheckForChangeCanUndoOrRedo();
+}
+
+/// Only the store itself is the walk's own: a change that the host makes when it hears of the value is an edit.
+void OAEffect::PutBack(int index, float value)
+{
+    {
+        const platform::ThreadMark puttingBack(m_undoPuttingBackThread);
+        const int outer = m_nUndoPutBackIndex.exchange(index);
+        SetParameterEchoing(index, value, HostEcho::kLeaveToCaller);
+        m_nUndoPutBackIndex = outer;
+    }
+    callHost(audioMasterAutomate, index, 0, nullptr, value);
+}
+
+void OAEffect::SetParameterWithWalkedStep(Direction walked, int index, float value)
+{
+    m_undoHistory.JoinWalkedStep(walked, {index, GetValueToGiveBack(index)});
+    SetParameterAutomatedUngated(index, value);
 }
 
 void OAEffect::CheckForChangeCanUndoOrRedo()

@@ -1,5 +1,7 @@
 #include "framework/UndoHistory.h"
 
+#include <cstdlib>
+
 void UndoHistory::Ring::Push(UndoPoint point)
 {
     At(0) = point;
@@ -15,7 +17,7 @@ ParkedChanges::ParkedChanges()
         m_cells[i].sequence.store(i, std::memory_order_relaxed);
 }
 
-bool ParkedChanges::TryPush(UndoPoint point)
+bool ParkedChanges::TryPush(const ParkedChange& change)
 {
     size_t position = m_pushPosition.load(std::memory_order_relaxed);
     for (;;) {
@@ -23,7 +25,7 @@ bool ParkedChanges::TryPush(UndoPoint point)
         const auto lap = static_cast<std::ptrdiff_t>(cell.sequence.load(std::memory_order_acquire) - position);
         if (lap == 0) {
             if (m_pushPosition.compare_exchange_weak(position, position + 1, std::memory_order_relaxed)) {
-                cell.point = point;
+                cell.change = change;
                 cell.sequence.store(position + 1, std::memory_order_release);
                 return true;
             }
@@ -35,16 +37,16 @@ bool ParkedChanges::TryPush(UndoPoint point)
     }
 }
 
-std::optional<UndoPoint> ParkedChanges::TryPop()
+std::optional<ParkedChange> ParkedChanges::TryPop()
 {
     const size_t position = m_popPosition.load(std::memory_order_relaxed);
     Cell& cell = m_cells[position % kCapacity];
     if (cell.sequence.load(std::memory_order_acquire) != position + 1)
         return std::nullopt;
-    const UndoPoint point = cell.point;
+    const ParkedChange change = cell.change;
     m_popPosition.store(position + 1, std::memory_order_relaxed);
     cell.sequence.store(position + kCapacity, std::memory_order_release);
-    return point;
+    return change;
 }
 
 bool ParkedChanges::HasWaiting() const
@@ -72,12 +74,21 @@ UndoHistory::Holder::~Holder()
 // Every change goes through the queue, so that changes from all threads reach the rings in the order they came.
 void UndoHistory::Record(int index, float value)
 {
-    const UndoPoint point{index, value};
-    if (!point.IsChange())
+    Park({{index, value}});
+}
+
+void UndoHistory::RecordFollowing(int cause, int index, float value)
+{
+    Park({{index, value}, cause});
+}
+
+void UndoHistory::Park(const ParkedChange& change)
+{
+    if (!change.point.IsChange())
         return;
     // Full only when the history has been busy through a burst of a thousand changes. The audio thread can't wait for
     // room, so the change goes unrecorded.
-    if (!m_parked.TryPush(point))
+    if (!m_parked.TryPush(change))
         return;
     m_handOver.fetch_add(1, std::memory_order_acq_rel);
     RecordParkedIfFree();
@@ -100,18 +111,25 @@ void UndoHistory::RecordParkedIfFree()
 
 void UndoHistory::RecordParked()
 {
-    while (const std::optional<UndoPoint> point = m_parked.TryPop())
-        RecordHeld(*point);
+    while (const std::optional<ParkedChange> change = m_parked.TryPop())
+        RecordHeld(*change);
 }
 
-void UndoHistory::RecordHeld(UndoPoint point)
+void UndoHistory::RecordHeld(const ParkedChange& change)
 {
+    const UndoPoint& point = change.point;
     if (IsInGesture()) {
+        // A change that follows from another is one more of the gesture's.
         if (m_changedInGesture[point.index])
             return;
         if (m_changedInGesture.none())
             ActiveRing().Push({kUndoGestureBegin});
         m_changedInGesture[point.index] = true;
+    } else if (UndoPoint& last = ActiveRing().At(-1);
+               change.cause != ParkedChange::kNoCause && last.index == change.cause && !last.HasFollower()) {
+        last.followerIndex = point.index;
+        last.followerValue = point.value;
+        return;
     }
     ActiveRing().Push(point);
 }
@@ -160,6 +178,31 @@ UndoPoint* UndoHistory::MoveOver(Direction direction)
         return nullptr;
     ring.Move(direction == Direction::Back ? -1 : 1);
     return &entry;
+}
+
+void UndoHistory::JoinWalkedStep(Direction walked, UndoPoint point)
+{
+    const Holder hold(*this);
+    Ring& ring = ActiveRing();
+    // A walk leaves the position at the step's edge: before its first entry after an undo, past its last after a redo.
+    const int edge = walked == Direction::Back ? 0 : -1;
+    const int inward = walked == Direction::Back ? 1 : -1;
+    UndoPoint& first = ring.At(edge);
+    if (!first.IsChange() && first.index != kUndoGestureBegin && first.index != kUndoGestureEnd)
+        return;
+    // A gesture is walked from the marker at the edge to the one at its other end.
+    const bool isGesture = !first.IsChange();
+    for (int offset = edge; std::abs(offset) < kUndoRingSize; offset += inward) {
+        const UndoPoint& entry = ring.At(offset);
+        if (entry.index == point.index || entry.followerIndex == point.index)
+            return;
+        if (!isGesture || entry.IsEmpty() || (offset != edge && !entry.IsChange()))
+            break;
+    }
+    if (!first.HasFollower()) {
+        first.followerIndex = point.index;
+        first.followerValue = point.value;
+    }
 }
 
 void UndoHistory::SwitchSet()

@@ -10,15 +10,27 @@
 
 constexpr int kUndoRingSize = 10000;
 
-/// A parameter and the value to give back to it, or a gesture's marker.
+/// A parameter and the value to give back to it, or a gesture's marker. Either may carry a follower: a change of
+/// another parameter that followed from the step, which undo and redo take back and bring back with it.
 struct UndoPoint {
     static constexpr int kEmpty = -1;
 
     int index = kEmpty;
     float value = 0;
+    int followerIndex = kEmpty;
+    float followerValue = 0;
 
     bool IsEmpty() const { return index == kEmpty; }
     bool IsChange() const { return index >= 0 && index < kNoParamTag; }
+    bool HasFollower() const { return followerIndex != kEmpty; }
+};
+
+/// A change on its way to the rings. `cause`, where there is one, is the parameter whose change it followed from.
+struct ParkedChange {
+    static constexpr int kNoCause = -1;
+
+    UndoPoint point;
+    int cause = kNoCause;
 };
 
 /// Changes that callers leave while the history is busy, in the order they came, for the next holder of its lock to
@@ -29,14 +41,14 @@ public:
 
     ParkedChanges();
     /// False when the queue is full.
-    bool TryPush(UndoPoint point);
-    std::optional<UndoPoint> TryPop();
+    bool TryPush(const ParkedChange& change);
+    std::optional<ParkedChange> TryPop();
     bool HasWaiting() const;
 
 private:
     struct Cell {
         std::atomic<size_t> sequence;
-        UndoPoint point;
+        ParkedChange change;
     };
 
     std::array<Cell, kCapacity> m_cells;
@@ -55,6 +67,10 @@ public:
     /// [any] Records a parameter's value from before a change. Within a gesture only its first change counts. While
     /// another thread works on the history, the change waits in a queue for that thread to record it.
     void Record(int index, float value);
+    /// [any] Records a change that followed from the change of `cause` just recorded. Outside a gesture it becomes
+    /// that change's follower, so that the two are one step; where that change is not the last entry, a step of its
+    /// own.
+    void RecordFollowing(int cause, int index, float value);
     void BeginGesture();
     void EndGesture();
     bool IsInGesture() const { return m_gestureDepth > 0; }
@@ -71,8 +87,14 @@ public:
         const UndoPoint passed = *entry;
         if (entry->IsChange())
             entry->value = currentValue(entry->index);
+        if (entry->HasFollower())
+            entry->followerValue = currentValue(entry->followerIndex);
         return passed;
     }
+
+    /// Gives the step that the last walk passed over, in `walked`, the follower `point`, unless the step holds that
+    /// parameter already: its value on record is then the one to give back already.
+    void JoinWalkedStep(Direction walked, UndoPoint point);
 
     /// [any] As of the last change that has reached the rings.
     bool CanStep(Direction direction) const { return m_canStep[direction == Direction::Back ? 0 : 1]; }
@@ -109,7 +131,8 @@ private:
     };
 
     Ring& ActiveRing() { return m_rings[m_nABSet]; }
-    void RecordHeld(UndoPoint point);
+    void Park(const ParkedChange& change);
+    void RecordHeld(const ParkedChange& change);
     void RecordParked();
     void RecordParkedIfFree();
     void PublishCanStep();

@@ -127,17 +127,16 @@ TEST_F(Programs, UndoAndRedoOfTheFirstEditBringBackWhetherTheProgramIsAPreset)
 {
     const struct {
         const char* name;
-        int undoSteps;
         std::function<void(Equaliser&)> edit;
     } edits[] = {
-        {"a stroke", 1,
+        {"a stroke",
          [](Equaliser& effect) {
              effect->beginEdit(0);
              effect->setParameter(0, 0.7f);
              effect->setParameter(2, 0.6f);
              effect->endEdit(0);
          }},
-        {"one change, and then the end of the preset", 2, [](Equaliser& effect) { effect->setParameter(0, 0.7f); }},
+        {"one change from the host", [](Equaliser& effect) { effect->setParameter(0, 0.7f); }},
     };
     for (const auto& each : edits) {
         SCOPED_TRACE(each.name);
@@ -145,19 +144,17 @@ TEST_F(Programs, UndoAndRedoOfTheFirstEditBringBackWhetherTheProgramIsAPreset)
         each.edit(fresh);
         ASSERT_FALSE(fresh->IsParamOn(kIsPreset));
         for (int round = 0; round < 2; ++round) {
-            for (int step = 0; step < each.undoSteps; ++step)
-                fresh->Undo(false);
+            fresh->Undo(false);
             EXPECT_TRUE(fresh->IsParamOn(kIsPreset)) << round;
             EXPECT_EQ(fresh->getParameter(0), 0.5f);
             EXPECT_FALSE(fresh->CanUndo());
-            for (int step = 0; step < each.undoSteps; ++step)
-                fresh->Redo(false);
+            fresh->Redo(false);
             EXPECT_FALSE(fresh->IsParamOn(kIsPreset)) << round;
             EXPECT_EQ(fresh->getParameter(0), 0.7f);
+            EXPECT_FALSE(fresh->CanRedo());
         }
         host.TakeCalls();
-        for (int step = 0; step < each.undoSteps; ++step)
-            fresh->Undo(false);
+        fresh->Undo(false);
         EXPECT_EQ(AutomationIn(host.TakeCalls(), kIsPreset), std::vector{1.0f}) << "the host hears of it too";
     }
 }
@@ -188,8 +185,7 @@ TEST_F(Programs, APresetBringsOnlyItsGuideAndKeepsItsName)
          {std::pair{0, "No Guide"}, {3, "Toms"}, {11, "Mix"}, {12, "User01"}, {19, "User08"}})
         EXPECT_EQ(ProgramName(program), name);
 
-    // The history is that of the one edit: the gain, and the end of the preset.
-    eq->Undo(false);
+    // The history is that of the one edit: the gain, with the end of the preset.
     eq->Undo(false);
     EXPECT_EQ(eq->getParameter(0), 0.5f);
     EXPECT_FALSE(eq->CanUndo());

@@ -137,7 +137,8 @@ TEST_F(Quality, OutOfRangeValuesFallBackOrAreIgnored)
     }
 }
 
-// An automation lane may pass any value: the setting takes the nearest choice, and the change is one step to undo.
+// An automation lane may pass any value: the setting takes the nearest choice, and the change is one step to undo,
+// with the end of the preset.
 TEST_F(Quality, AHostValueBetweenTwoChoicesIsOneUndoStepBackToTheChoiceBefore)
 {
     const struct {
@@ -161,15 +162,13 @@ TEST_F(Quality, AHostValueBetweenTwoChoicesIsOneUndoStepBackToTheChoiceBefore)
         EXPECT_EQ(AutomationIn(host.TakeCalls(), each.setting), std::vector{each.stored});
 
         fresh->Undo(false);
-        EXPECT_TRUE(fresh->IsParamOn(kIsPreset));
-        fresh->Undo(false);
         EXPECT_EQ(fresh->getParameter(each.setting), each.before);
         EXPECT_TRUE(fresh->IsParamOn(kIsPreset));
         EXPECT_FALSE(fresh->CanUndo());
         fresh->Redo(false);
-        fresh->Redo(false);
         EXPECT_EQ(fresh->getParameter(each.setting), each.stored);
         EXPECT_FALSE(fresh->IsParamOn(kIsPreset));
+        EXPECT_FALSE(fresh->CanRedo());
     }
 }
 
@@ -198,7 +197,6 @@ TEST_F(LinkedQuality, UndoBringsBackTheChoiceInForceBeforeOneTakenFromAnotherIns
         ASSERT_EQ(follower->getParameter(each.setting), each.chosen);
 
         follower->Undo(false);
-        follower->Undo(false);
         EXPECT_EQ(follower->getParameter(each.setting), each.inForceBefore);
         EXPECT_TRUE(follower->IsParamOn(kIsPreset));
         EXPECT_FALSE(follower->CanUndo());
@@ -207,9 +205,9 @@ TEST_F(LinkedQuality, UndoBringsBackTheChoiceInForceBeforeOneTakenFromAnotherIns
         EXPECT_EQ(fake.settings.GetInt(each.name), each.storedOnUndo);
 
         follower->Redo(false);
-        follower->Redo(false);
         EXPECT_EQ(follower->getParameter(each.setting), each.chosen);
         EXPECT_FALSE(follower->IsParamOn(kIsPreset));
+        EXPECT_FALSE(follower->CanRedo());
     }
 }
 

@@ -271,8 +271,8 @@ TEST_F(Editor, InNuendoANewInstanceRendersOfflineAsAPresetWithNothingToUndo)
     EXPECT_EQ(editor.plugin.Get("Offline Render"), 1);
     EXPECT_EQ(editor.plugin.Get("Is Preset"), 1);
 
-    // Undo twice, apart so as not to make a double click: a change and the end of the preset would be two steps.
-    // Bypass is seen to switch once the clicks before it have been handled.
+    // Undo twice, apart so as not to make a double click. Bypass is seen to switch once the clicks before it have been
+    // handled.
     Pointer(editor,
             ClickAt(kUndoButton) + " sleep 0.5 " + ClickAt(kUndoButton) + " sleep 0.5 " + ClickAt(kBypassButton));
     EXPECT_TRUE(m_desktop.WaitUntil([&] { return editor.plugin.Get("Bypass") == 1; }));
@@ -412,8 +412,8 @@ TEST_F(Editor, UndoRedoUndoOfTheFirstStrokeLeavesTheProgramAPreset)
     EXPECT_EQ(editor.plugin.Get("Is Preset"), 1);
 }
 
-// An automation lane may pass any value: the setting takes the nearest choice, and undoing it is one step after the
-// end of the preset.
+// An automation lane may pass any value: the setting takes the nearest choice, and undoing it, with the end of the
+// preset, is one step.
 TEST_F(Editor, AHostValueBetweenTwoChoicesIsOneStepToUndo)
 {
     Instance& editor = Open();
@@ -421,10 +421,7 @@ TEST_F(Editor, AHostValueBetweenTwoChoicesIsOneStepToUndo)
     EXPECT_EQ(editor.plugin.Get("WYSIWYG"), 1);
     EXPECT_EQ(editor.plugin.Get("Is Preset"), 0);
 
-    // Apart, so as not to make a double click.
     Pointer(editor, ClickAt(kUndoButton));
-    ASSERT_TRUE(m_desktop.WaitUntil([&] { return editor.plugin.Get("Is Preset") == 1; }));
-    Pointer(editor, "sleep 0.5 " + ClickAt(kUndoButton));
     ASSERT_TRUE(m_desktop.WaitUntil([&] { return editor.plugin.Get("WYSIWYG") == 0.5f; }));
     EXPECT_EQ(editor.plugin.Text(effGetParamDisplay, editor.plugin.ParameterIndex("WYSIWYG")), "Off");
     EXPECT_EQ(editor.plugin.Get("Is Preset"), 1);
@@ -442,8 +439,6 @@ TEST_F(Editor, UndoBringsBackTheQualityInForceBeforeOneTakenFromAnotherInstance)
     EXPECT_EQ(editor.plugin.Get("Is Preset"), 0);
 
     Pointer(editor, ClickAt(kUndoButton));
-    ASSERT_TRUE(m_desktop.WaitUntil([&] { return editor.plugin.Get("Is Preset") == 1; }));
-    Pointer(editor, "sleep 0.5 " + ClickAt(kUndoButton));
     ASSERT_TRUE(m_desktop.WaitUntil([&] { return editor.plugin.Get("Dither Mode") == kOff; }));
     EXPECT_EQ(editor.plugin.Get("Is Preset"), 1);
     // Stored for the machine, as any choice is, and so taken by the other instance.
