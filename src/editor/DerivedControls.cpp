@@ -181,6 +181,8 @@ bool CTextEditExtended::acceptsText(const char* text) const
 }
 
 // Escape, and an edit that takes no text, leave the field exactly as it was: its text may show its value rounded.
+// A typed number becomes the value, which a derived field then shows as its format rounds it, without reading the text
+// back: the effect's echo of the value may have rounded the text already.
 void CTextEditExtended::looseFocus(CDrawContext* context)
 {
     m_bTookTypedText = false;
@@ -189,7 +191,7 @@ void CTextEditExtended::looseFocus(CDrawContext* context)
         CTextEdit::looseFocus(context);
     }
     if (std::exchange(m_bTookTypedText, false))
-        setText(getText());
+        setValue(m_value);
 }
 
 float COptionMenuExtended::ConvertParamToValue(float param) const

@@ -109,11 +109,14 @@ float CTextDrag::getValue() const
     return HoldsFineValue() ? m_fineRun->value : Limited(AtofWithKilo(getText()));
 }
 
-// A typed value is the user's own, however near it lies to what the wheel left.
+// A typed number is the user's own, however near it lies to what the wheel left, and kept exactly, however many more
+// digits it has than the field shows; fine notches go on from it.
 void CTextDrag::setText(const char* text)
 {
     m_fineRun.reset();
     CTextEditExtended::setText(text);
+    if (text && ReadNumberWithKilo(text))
+        m_fineRun = FineRun{m_value, 0, m_value};
 }
 
 // The effect's echo of a value comes back with a rounding error, which a quarter of a fine notch covers; anything

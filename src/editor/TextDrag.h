@@ -29,7 +29,7 @@ public:
 
     void setValue(float value) override;
     /// The value as shown, so that the effect gets what the user reads; but the exact value while the field holds
-    /// what fine notches of the wheel left, which may lie between the digits shown.
+    /// a typed number or what fine notches of the wheel left, which may lie between the digits shown.
     float getValue() const override;
     void setText(const char* text) override;
     float ConvertParamToValue(float param) const override;
@@ -40,7 +40,8 @@ public:
     virtual void captureMouse(CDrawContext* context, CPoint& where, int buttons);
 
 private:
-    /// Notches of the wheel with Shift, counted from the value they began at, so that rounding never adds up.
+    /// Notches of the wheel with Shift, counted from the value they began at, so that rounding never adds up. A typed
+    /// number begins a run that has no notches yet.
     struct FineRun {
         float start;
         float notches;

@@ -11,13 +11,17 @@ protected:
         window.Drag(from, {from + CPoint(0, pixels)}, buttons);
     }
 
-    /// A whole-number field from 0 to 1000, bound to nothing.
-    CTextDrag* AddPowerOfTwoField()
+    /// A field from 0 to 1000 that shows whole numbers, bound to nothing.
+    CTextDrag* AddWholeNumberField()
     {
         CTextDrag::SetDefaultFormats("%.0f", nullptr);
         CTextDrag::SetDefaultRange(0, 1000, 1);
-        auto* field =
-            editor.getFrame()->addView(std::make_unique<CTextDrag>(CRect(300, 200, 340, 212), nullptr, kNoParamTag));
+        return editor.getFrame()->addView(std::make_unique<CTextDrag>(CRect(300, 200, 340, 212), nullptr, kNoParamTag));
+    }
+
+    CTextDrag* AddPowerOfTwoField()
+    {
+        CTextDrag* field = AddWholeNumberField();
         field->SetTextDragType(CTextDrag::kTextDragPowerOfTwo);
         return field;
     }
@@ -288,15 +292,53 @@ TEST_F(TextDrag, AnEditThatTakesNoTextKeepsTheValueThatFineNotchesLeft)
             window.Wheel(where, -1, kShift);
         EXPECT_NEAR(effect.getParameter(kParamGain), kDefaultGain, 1e-6);
     }
+}
 
-    // A typed number is the value, and the next notches count from it.
-    const CPoint where = CentreOf(editor.gainText);
-    window.Wheel(where, 1, kShift);
-    host.TakeCalls();
-    window.DoubleClick(where);
-    window.Type("0.2\n");
-    EXPECT_NEAR(effect.getParameter(kParamGain), 0.2f, 1e-6);
-    EXPECT_EQ(AutomationIn(host.TakeCalls(), kParamGain).size(), 1u);
-    window.Wheel(where, 1, kShift);
-    EXPECT_NEAR(effect.getParameter(kParamGain), 0.201f, 1e-6);
+// A typed number is the field's value, however many more digits it has than the field shows: the host hears of it
+// once, the field shows it rounded, and fine notches go on from it.
+TEST_F(TextDrag, ATypedNumberIsTheValueThatFineNotchesGoOnFrom)
+{
+    CTextDrag* unbound = AddWholeNumberField();
+    const struct {
+        const char* name;
+        CTextDrag* field;
+        int notchesBefore; // up, with Shift
+        const char* keys;
+        float value;
+        const char* shown;
+        float valueANotchDown; // with Shift
+        const char* shownANotchDown;
+    } entries[] = {
+        {"more digits than shown", editor.gainText, 0, "0.2437\n", 0.2437f, "0.24", 0.2427f, "0.24"},
+        {"after fine notches", editor.gainText, 1, "0.2\n", 0.2f, "0.20", 0.199f, "0.20"},
+        {"a field bound to nothing", unbound, 0, "12.7\n", 12.7f, "13", 12.6f, "13"},
+    };
+    for (const auto& entry : entries) {
+        SCOPED_TRACE(entry.name);
+        const bool bound = entry.field == editor.gainText;
+        effect.setParameter(kParamGain, kDefaultGain);
+        const CPoint where = CentreOf(entry.field);
+        for (int notch = 0; notch < entry.notchesBefore; ++notch)
+            window.Wheel(where, 1, kShift);
+        host.TakeCalls();
+
+        window.DoubleClick(where);
+        window.Type(entry.keys);
+
+        EXPECT_NEAR(entry.field->getValue(), entry.value, 1e-5);
+        EXPECT_STREQ(entry.field->getText(), entry.shown);
+        const std::vector<float> told = AutomationIn(host.TakeCalls(), kParamGain);
+        ASSERT_EQ(told.size(), bound ? 1u : 0u);
+        if (bound) {
+            EXPECT_NEAR(told[0], entry.value, 1e-5);
+        }
+
+        window.Wheel(where, -1, kShift);
+
+        EXPECT_NEAR(entry.field->getValue(), entry.valueANotchDown, 1e-5);
+        EXPECT_STREQ(entry.field->getText(), entry.shownANotchDown);
+        if (bound) {
+            EXPECT_NEAR(effect.getParameter(kParamGain), entry.valueANotchDown, 1e-5);
+        }
+    }
 }
