@@ -352,7 +352,8 @@ private:
     std::array<int, kNumQualitySettings> m_nNewProgramQualitySteps{};
     /// For each quality setting, how many calls are choosing a step right now.
     std::array<std::atomic<int>, kNumQualitySettings> m_nQualityChoicesUnderway{};
-    /// Keeps the writes and the linked poll in order when idle and `resume` run on two threads. Never [audio].
+    /// Keeps the writes and the linked poll in order when idle and `resume` run on two threads, which may be a host's
+    /// audio thread that resumes the effect. `processReplacing` never takes it.
     VSTGUI::Lock m_storageLock;
 
     BlockSizeLearner m_blockSizeLearner;

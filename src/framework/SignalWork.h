@@ -2,7 +2,8 @@
 
 #include "support/Lock.h"
 
-/// Lets one piece of work at a time design filters or replace the signal objects. The audio thread doesn't take it.
+/// Lets one piece of work at a time design filters or replace the signal objects. `processReplacing` never takes it;
+/// a host that resumes the effect on its audio thread waits there for its turn.
 class SignalWorkLock {
     friend class SignalWork;
 
