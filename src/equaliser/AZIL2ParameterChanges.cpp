@@ -79,9 +79,10 @@ bool AZIL2::HoldsEdit() const
     return false;
 }
 
+/// A change to 0 ends nothing, even of a quality setting whose choice in force it leaves.
 void AZIL2::MaybeEndPreset(int index)
 {
-    if (IsParamOn(kIsPreset) && IsEditOfTheProgram(index) && !IsUndoPuttingBack(index))
+    if (IsParamOn(kIsPreset) && IsParamOn(index) && IsEditOfTheProgram(index) && !IsUndoPuttingBack(index))
         SetParameterFollowing(index, kIsPreset, 0);
 }
 

@@ -88,7 +88,8 @@ void OAEffect::WalkUndoHistory(Direction direction, bool inGroup)
     CheckForChangeCanUndoOrRedo();
 }
 
-/// Only the store itself is the walk's own: a change that the host makes when it hears of the value is an edit.
+/// Only the store itself is the walk's own. A change that the host makes when it hears of the value ends the preset as
+/// any edit does, but recording is paused for the whole walk, so no undo takes it back.
 void OAEffect::PutBack(int index, float value)
 {
     {

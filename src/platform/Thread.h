@@ -50,8 +50,8 @@ constexpr ThreadId kNoThread = 0;
 /// [any] Unlike `std::this_thread::get_id` on Windows, never allocates on a thread of the host's.
 ThreadId CurrentThreadId();
 
-/// For its own lifetime, names the calling thread in `thread`, and then gives back the one named before. Marks may
-/// nest on one thread; a mark that another thread makes meanwhile is lost when the first one ends.
+/// For its own lifetime, names the calling thread in `thread`, and then gives back the one named before. Marks nest
+/// on one thread only: where the marks of two threads overlap, the one that ends last names the other thread again.
 class ThreadMark {
 public:
     explicit ThreadMark(std::atomic<ThreadId>& thread)

@@ -2,11 +2,14 @@
 
 #include "tests/equaliser/Equaliser.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,6 +30,14 @@ constexpr float kRectangular = 0.5f;
 bool IsQualitySetting(int index)
 {
     return index >= kQualityModeRating && index <= kOfflineRender;
+}
+
+/// The key of the choice that a quality setting's parameter makes, in the order of `Observe`.
+int ChoiceKey(int index)
+{
+    constexpr EParameter kOrder[kNumQualitySettings] = {kQualityModeRating, kDitherMode,    kBitDepth,
+                                                        kReportLatency,     kOfflineRender, kWysiwyg};
+    return kFirstChoiceKey + static_cast<int>(std::find(std::begin(kOrder), std::end(kOrder), index) - kOrder);
 }
 
 /// A quality setting shows its choice, whatever value stands for it; the guide is no part of the history.
@@ -68,7 +79,8 @@ class HistoryModel {
 public:
     explicit HistoryModel(const State& fresh) : m_fresh(fresh), state(fresh) { m_programs.fill(fresh); }
 
-    /// An edit took the program from `before` to `after`. One that changed no value at all leaves no step.
+    /// An edit took the program from `before` to `after`. One that changed no value at all leaves no step. A quality
+    /// setting's value that changed brings back the choice before, even where it chose the same again or nothing.
     void Edited(const State& before, const State& after)
     {
         state = after;
@@ -78,13 +90,16 @@ public:
         for (int key = 0; key < kNumKeys; ++key) {
             if (IsSeen(key) && before[key] != after[key])
                 step[key] = before[key];
+            if (IsQualitySetting(key) && before[key] != after[key])
+                step[ChoiceKey(key)] = before[ChoiceKey(key)];
         }
         Ring& ring = m_rings[m_set];
         ring.undo.push_back(step);
         ring.redo.clear();
     }
 
-    void Press(bool undo)
+    /// `answer`, if any, is a change that the host makes, unrecorded, when it hears of the first value put back.
+    void Press(bool undo, std::optional<std::pair<int, float>> answer = std::nullopt)
     {
         Ring& ring = m_rings[m_set];
         std::vector<Step>& from = undo ? ring.undo : ring.redo;
@@ -94,6 +109,12 @@ public:
         from.pop_back();
         for (auto& [key, value] : step)
             std::swap(state[key], value);
+        if (answer) {
+            const auto [index, value] = *answer;
+            state[index] = value;
+            if (value != 0 && value != m_fresh[index])
+                state[kIsPreset] = 0;
+        }
         if (state[kIsPreset] != 0 && HoldsEdit()) {
             step.try_emplace(kIsPreset, state[kIsPreset]);
             state[kIsPreset] = 0;
@@ -169,9 +190,9 @@ public:
 };
 
 /// An instance, a second one linked with it, and what users and hosts do with them.
-class Session {
+class Studio {
 public:
-    Session(FakeClock& clock) : m_clock(clock) {}
+    Studio(FakeClock& clock) : m_clock(clock) {}
 
     AZIL2& Effect() { return *m_eq.operator->(); }
     State Now() { return Observe(Effect()); }
@@ -242,13 +263,13 @@ TEST_F(PresetHistory, EveryPressKeepsIsPresetTrueToTheProgram)
 {
     const struct {
         const char* name;
-        std::function<void(Session&)> presses;
+        std::function<void(Studio&)> presses;
         std::function<void(AZIL2&)> check;
         /// What the host does when the effect tells it of a value.
         std::function<void(AZIL2&, const FakeHost::Call&)> hostAnswer = nullptr;
     } rows[] = {
         {"undo, redo and undo of a host's change",
-         [](Session& s) {
+         [](Studio& s) {
              s.HostChange(0, 0.7f);
              s.Undo();
              EXPECT_EQ(s.Effect().getParameter(0), kFlat);
@@ -264,7 +285,7 @@ TEST_F(PresetHistory, EveryPressKeepsIsPresetTrueToTheProgram)
              EXPECT_FALSE(effect.CanUndo());
          }},
         {"redo in B after A was undone to the preset",
-         [](Session& s) {
+         [](Studio& s) {
              s.Stroke({0, 1, 2}, 0.8f);
              s.SwitchSets();
              s.Stroke({4, 5}, 0.8f);
@@ -283,7 +304,7 @@ TEST_F(PresetHistory, EveryPressKeepsIsPresetTrueToTheProgram)
              EXPECT_TRUE(effect.IsParamOn(kIsPreset)) << "back where the redo began";
          }},
         {"undo in A of its first edit while B holds an edit made after it",
-         [](Session& s) {
+         [](Studio& s) {
              s.Stroke({0, 1}, 0.8f);
              s.SwitchSets();
              s.Stroke({10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
@@ -298,7 +319,7 @@ TEST_F(PresetHistory, EveryPressKeepsIsPresetTrueToTheProgram)
              EXPECT_FALSE(effect.IsParamOn(kIsPreset));
          }},
         {"a host that answers the undo by changing another parameter",
-         [](Session& s) {
+         [](Studio& s) {
              s.HostChange(0, 0.7f);
              s.Undo();
          },
@@ -312,7 +333,7 @@ TEST_F(PresetHistory, EveryPressKeepsIsPresetTrueToTheProgram)
                  effect.setParameter(3, 0.8f);
          }},
         {"redo of a rating that the other set's 0 left in force",
-         [](Session& s) {
+         [](Studio& s) {
              s.HostChange(kNumParams, 0.75f);
              s.HostChange(kQualityModeRating, kMinimum);
              s.SwitchSets();
@@ -324,7 +345,7 @@ TEST_F(PresetHistory, EveryPressKeepsIsPresetTrueToTheProgram)
          },
          [](AZIL2& effect) { EXPECT_EQ(effect.GetQualityStatus().rating, 10); }},
         {"redo of a dither mode that the other set's 0 left in force",
-         [](Session& s) {
+         [](Studio& s) {
              s.HostChange(kDitherMode, kRectangular);
              s.SwitchSets();
              s.HostChange(kDitherMode, 0);
@@ -344,21 +365,24 @@ TEST_F(PresetHistory, EveryPressKeepsIsPresetTrueToTheProgram)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const FakeSettings machine;
-        Session session(fake.clock);
+        Studio studio(fake.clock);
         if (row.hostAnswer)
-            host.onCall = [&](const FakeHost::Call& call) { row.hostAnswer(session.Effect(), call); };
-        row.presses(session);
+            host.onCall = [&](const FakeHost::Call& call) { row.hostAnswer(studio.Effect(), call); };
+        row.presses(studio);
         host.onCall = nullptr;
-        row.check(session.Effect());
+        row.check(studio.Effect());
     }
 }
 
 namespace {
 
+/// What the host changes, unrecorded, when it answers a press: a parameter that nothing else touches.
+constexpr int kAnsweredParameter = kLpf1Freq;
+
 /// One thing that a user or a host does, drawn at random.
 struct Action {
     std::string name;
-    std::function<void(Session&)> run;
+    std::function<void(Studio&)> run;
 };
 
 /// Band gains of both sets, and values among which 0 and the default end no preset.
@@ -385,7 +409,12 @@ std::pair<int, float> AnyQualityValue(std::mt19937& random, bool choiceOnly)
         {kDitherMode, {kOff, kRectangular, 0.75f, 0.6f, 0}},
         {kWysiwyg, {0.5f, 1, 1, 0.9f, 0}},
     };
+    constexpr auto kTwoChoices = std::array{1 / 2.0f, 1.0f, 1.0f, 0.7f, 0.0f};
     const auto& setting = settings[random() % std::size(settings)];
+    if (random() % 4 == 0) {
+        constexpr EParameter kSwitches[] = {kBitDepth, kReportLatency, kOfflineRender};
+        return {kSwitches[random() % std::size(kSwitches)], kTwoChoices[random() % (choiceOnly ? 3 : 5)]};
+    }
     return {setting.setting, setting.values[random() % (choiceOnly ? 3 : 5)]};
 }
 
@@ -398,35 +427,35 @@ Action AnyEdit(std::mt19937& random)
     case 0: {
         const int first = static_cast<int>(random() % (kNumBandGains - 8));
         const float value = AnyGain(random);
-        return {name("stroke from", first, value), [=](Session& s) { s.Stroke({first, first + 3, first + 7}, value); }};
+        return {name("stroke from", first, value), [=](Studio& s) { s.Stroke({first, first + 3, first + 7}, value); }};
     }
     case 1: {
         constexpr int kFields[] = {0, 1, 100, kTrimLeft, kDepth, kContour};
         const int index = kFields[random() % std::size(kFields)];
         const float value = AnyGain(random);
-        return {name("editor sets", index, value), [=](Session& s) { s.EditorChange(index, value); }};
+        return {name("editor sets", index, value), [=](Studio& s) { s.EditorChange(index, value); }};
     }
     case 2: {
         const float layout = static_cast<float>(random() % 6) / 99;
-        return {name("editor picks layout", kBandType, layout), [=](Session& s) { s.NewLayout(layout); }};
+        return {name("editor picks layout", kBandType, layout), [=](Studio& s) { s.NewLayout(layout); }};
     }
     case 3: {
         const int index = AnyBand(random);
         const float value = AnyGain(random);
-        return {name("host sets", index, value), [=](Session& s) { s.HostChange(index, value); }};
+        return {name("host sets", index, value), [=](Studio& s) { s.HostChange(index, value); }};
     }
     case 4: {
         const auto [index, value] = AnyQualityValue(random, false);
-        return {name("host sets", index, value), [=](Session& s) { s.HostChange(index, value); }};
+        return {name("host sets", index, value), [=](Studio& s) { s.HostChange(index, value); }};
     }
     case 5: {
         const auto [index, value] = AnyQualityValue(random, true);
-        return {name("back panel sets", index, value), [=](Session& s) { s.BackPanelChoice(index, value); }};
+        return {name("back panel sets", index, value), [=](Studio& s) { s.BackPanelChoice(index, value); }};
     }
     default: {
         const auto [index, value] = AnyQualityValue(random, true);
         return {name("other instance sets", index, value),
-                [=](Session& s) { s.ChoiceOfTheOtherInstance(index, value); }};
+                [=](Studio& s) { s.ChoiceOfTheOtherInstance(index, value); }};
     }
     }
 }
@@ -442,7 +471,7 @@ TEST_F(PresetHistory, RandomEditsAndPressesFollowTheModel)
     int failedSequences = 0;
     for (unsigned seed = 1; seed <= kSequences; ++seed) {
         const FakeSettings machine;
-        Session s(fake.clock);
+        Studio s(fake.clock);
         std::mt19937 random(seed);
         HistoryModel model(s.Now());
         std::string script;
@@ -473,9 +502,21 @@ TEST_F(PresetHistory, RandomEditsAndPressesFollowTheModel)
                 ok = agrees(edit.name.c_str());
             } else if (kind < 8) {
                 const bool undo = kind < 7;
-                script += undo ? "undo\n" : "redo\n";
+                // Now and then the host answers the news of the first value put back with a change of its own.
+                std::optional<std::pair<int, float>> answer;
+                if (random() % 5 == 0)
+                    answer = {kAnsweredParameter, AnyGain(random)};
+                script += std::string(undo ? "undo" : "redo") + (answer ? ", answered\n" : "\n");
+                bool answered = false;
+                if (answer) {
+                    host.onCall = [&](const FakeHost::Call& call) {
+                        if (call.opcode == audioMasterAutomate && !std::exchange(answered, true))
+                            s.Effect().setParameter(answer->first, answer->second);
+                    };
+                }
                 undo ? s.Undo() : s.Redo();
-                model.Press(undo);
+                host.onCall = nullptr;
+                model.Press(undo, answer);
                 ok = agrees(undo ? "undo" : "redo");
             } else if (kind == 8) {
                 // Undo, Redo, Undo ends where the first Undo did.
@@ -483,9 +524,18 @@ TEST_F(PresetHistory, RandomEditsAndPressesFollowTheModel)
                 s.Undo();
                 model.Press(true);
                 const State first = s.Now();
-                s.Redo();
-                s.Undo();
-                ok = agrees("undo") && (Differences(first, s.Now()).empty() || (++failedSequences, false));
+                ok = agrees("undo");
+                for (const bool undo : {false, true}) {
+                    undo ? s.Undo() : s.Redo();
+                    model.Press(undo);
+                    ok = ok && agrees(undo ? "undo" : "redo");
+                }
+                if (ok && !Differences(first, s.Now()).empty()) {
+                    ++failedSequences;
+                    ADD_FAILURE() << "seed " << seed << ": undo, redo, undo ends elsewhere than the first undo\n"
+                                  << script;
+                    ok = false;
+                }
             } else if (kind == 9) {
                 script += "A/B\n";
                 s.SwitchSets();
