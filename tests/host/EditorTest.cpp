@@ -35,6 +35,8 @@ constexpr ScreenArea kABButton{138, 7, 42, 18};
 /// A point in the response graph, and how far up a drag takes it.
 constexpr int kGraphX = 250;
 constexpr int kGraphY = 150;
+/// Far enough to the left of `kGraphX` that a drag at each raises bands of its own.
+constexpr int kLowGraphX = 120;
 constexpr int kDrawHeight = 40;
 constexpr ScreenArea kGraph{32, 35, 472, 228};
 /// Beyond the editor's corner, where the pointer is over no editor.
@@ -90,12 +92,13 @@ double Difference(const Screenshot& a, const Screenshot& b)
     return static_cast<double>(differing) / static_cast<double>(a.pixels.size());
 }
 
-/// The band gains of both channels, in parameter order: left and right of each band.
-std::vector<float> Gains(const Plugin& plugin)
+/// The band gains of both channels, in parameter order: left and right of each band. Those of the set in use, or,
+/// from the index of its first band, those of the other set.
+std::vector<float> Gains(const Plugin& plugin, int first = 0)
 {
     std::vector<float> gains(kNumBandGains);
     for (int index = 0; index < kNumBandGains; ++index)
-        gains[index] = plugin.Record().getParameter(&plugin.Record(), index);
+        gains[index] = plugin.Record().getParameter(&plugin.Record(), first + index);
     return gains;
 }
 
@@ -206,6 +209,34 @@ protected:
         const Screenshot closed = m_desktop.Capture(lowestEntry);
         Pointer(instance, ClickAt(kQualityMenu));
         ASSERT_TRUE(m_desktop.WaitUntil([&] { return Difference(m_desktop.Capture(lowestEntry), closed) > 0.2; }));
+    }
+
+    /// A click on a button, apart from the click before it so as not to make a double click.
+    void Press(const Instance& instance, ScreenArea button) { Pointer(instance, "sleep 0.5 " + ClickAt(button)); }
+
+    /// Clicks A/B and waits until its button shows the switch: its right-hand half, the "B", is lit while set B is in
+    /// use.
+    void SwitchSets(Instance& instance)
+    {
+        const auto inB = [&] { return Pixel(instance, kABButton, 3 * kABButton.width / 5) == kButtonOn; };
+        const bool toB = !inB();
+        Press(instance, kABButton);
+        ASSERT_TRUE(m_desktop.WaitUntil([&] { return inB() == toB; }));
+    }
+
+    /// Draws a curve in set A and then another one, at lower frequencies, in set B, which is left in use.
+    void DrawInAThenInB(Instance& instance, std::vector<float>* drawnInA, std::vector<float>* drawnInB)
+    {
+        const auto draw = [&](int x, std::vector<float>* drawn) {
+            Pointer(instance, "sleep 0.5 " + DragUp(x, kGraphY, {kDrawHeight / 2, kDrawHeight}));
+            ASSERT_TRUE(m_desktop.WaitUntil([&] { return IsRaisedInBothChannels(Gains(instance.plugin)); }));
+            *drawn = Gains(instance.plugin);
+        };
+        ASSERT_NO_FATAL_FAILURE(draw(kGraphX, drawnInA));
+        ASSERT_NO_FATAL_FAILURE(SwitchSets(instance));
+        ASSERT_TRUE(IsFlat(Gains(instance.plugin)));
+        ASSERT_NO_FATAL_FAILURE(draw(kLowGraphX, drawnInB));
+        ASSERT_NE(*drawnInB, *drawnInA);
     }
 
     static std::string Relative(const Instance& instance, const std::string& commands)
@@ -425,6 +456,106 @@ TEST_F(Editor, AHostValueBetweenTwoChoicesIsOneStepToUndo)
     ASSERT_TRUE(m_desktop.WaitUntil([&] { return editor.plugin.Get("WYSIWYG") == 0.5f; }));
     EXPECT_EQ(editor.plugin.Text(effGetParamDisplay, editor.plugin.ParameterIndex("WYSIWYG")), "Off");
     EXPECT_EQ(editor.plugin.Get("Is Preset"), 1);
+}
+
+// A host's change outside a gesture is one step, with the end of the preset that it caused, however often it is undone
+// and redone.
+TEST_F(Editor, UndoRedoUndoOfAHostsChangeLeavesTheProgramAPreset)
+{
+    Instance& editor = Open();
+    editor.plugin.Set("Gain L00", 0.7f);
+    ASSERT_EQ(editor.plugin.Get("Is Preset"), 0);
+
+    // Each press switches "Is Preset", and the gain must go with it.
+    const struct {
+        ScreenArea button;
+        float isPreset;
+        float gain;
+    } presses[] = {{kUndoButton, 1, kFlat}, {kRedoButton, 0, 0.7f}, {kUndoButton, 1, kFlat}};
+    for (const auto& press : presses) {
+        SCOPED_TRACE(&press - presses);
+        Press(editor, press.button);
+        ASSERT_TRUE(m_desktop.WaitUntil([&] { return editor.plugin.Get("Is Preset") == press.isPreset; }));
+        EXPECT_EQ(editor.plugin.Get("Gain L00"), press.gain);
+    }
+}
+
+// A program is a preset only while neither set holds an edit, whichever set Undo or Redo is pressed in.
+TEST_F(Editor, RedoInBAfterAWasUndoneToThePresetEndsThePresetAgain)
+{
+    Instance& editor = Open();
+    std::vector<float> drawnInA, drawnInB;
+    ASSERT_NO_FATAL_FAILURE(DrawInAThenInB(editor, &drawnInA, &drawnInB));
+    Press(editor, kUndoButton);
+    ASSERT_TRUE(m_desktop.WaitUntil([&] { return IsFlat(Gains(editor.plugin)); }));
+    ASSERT_NO_FATAL_FAILURE(SwitchSets(editor));
+    ASSERT_EQ(Gains(editor.plugin), drawnInA);
+    Press(editor, kUndoButton);
+    ASSERT_TRUE(m_desktop.WaitUntil([&] { return IsFlat(Gains(editor.plugin)); }));
+    EXPECT_EQ(editor.plugin.Get("Is Preset"), 1);
+
+    ASSERT_NO_FATAL_FAILURE(SwitchSets(editor));
+    Press(editor, kRedoButton);
+    ASSERT_TRUE(m_desktop.WaitUntil([&] { return Gains(editor.plugin) == drawnInB; }));
+    EXPECT_EQ(editor.plugin.Get("Is Preset"), 0);
+}
+
+TEST_F(Editor, UndoInAOfItsFirstStrokeLeavesNoPresetWhileBHoldsALaterOne)
+{
+    Instance& editor = Open();
+    std::vector<float> drawnInA, drawnInB;
+    ASSERT_NO_FATAL_FAILURE(DrawInAThenInB(editor, &drawnInA, &drawnInB));
+    ASSERT_NO_FATAL_FAILURE(SwitchSets(editor));
+    ASSERT_EQ(Gains(editor.plugin), drawnInA);
+
+    Press(editor, kUndoButton);
+    ASSERT_TRUE(m_desktop.WaitUntil([&] { return IsFlat(Gains(editor.plugin)); }));
+    EXPECT_EQ(Gains(editor.plugin, editor.plugin.ParameterIndex("Gain L00 B")), drawnInB);
+    EXPECT_EQ(editor.plugin.Get("Is Preset"), 0);
+}
+
+// A host's 0 chooses nothing and leaves the choice in force; Redo gives back the choice that Undo took away.
+TEST_F(Editor, RedoGivesBackAQualityChoiceThatTheOtherSetsZeroLeftInForce)
+{
+    constexpr float kMinimum = 10 / 999.0f;
+    constexpr float kRectangular = 0.5f;
+    const struct {
+        const char* setting;
+        float choice;
+        const char* before;
+        const char* chosen;
+        bool undoneToPreset;
+        int presses; ///< Of Undo, and then of Redo. A second one finds nothing left, and so changes nothing.
+    } rows[] = {
+        // Set B's gain ends the preset first, and Undo leaves it ended.
+        {"Quality Mode Rating", kMinimum, "Medium", "Minimum", false, 1},
+        {"Dither Mode", kRectangular, "Off", "Rectangular", true, 2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.setting);
+        ForgetStoredSettings();
+        Instance& editor = Open();
+        const int setting = editor.plugin.ParameterIndex(row.setting);
+        const auto shows = [&](const char* text) { return editor.plugin.Text(effGetParamDisplay, setting) == text; };
+        if (!row.undoneToPreset)
+            editor.plugin.Set("Gain L00 B", 0.75f);
+        editor.plugin.Set(row.setting, row.choice);
+        ASSERT_NO_FATAL_FAILURE(SwitchSets(editor));
+        editor.plugin.Set(row.setting, 0);
+        EXPECT_TRUE(shows(row.chosen));
+        ASSERT_NO_FATAL_FAILURE(SwitchSets(editor));
+
+        for (int press = 0; press < row.presses; ++press)
+            Press(editor, kUndoButton);
+        ASSERT_TRUE(m_desktop.WaitUntil([&] { return shows(row.before); }));
+        EXPECT_EQ(editor.plugin.Get("Is Preset") == 1, row.undoneToPreset);
+        for (int press = 0; press < row.presses; ++press)
+            Press(editor, kRedoButton);
+        EXPECT_TRUE(m_desktop.WaitUntil([&] { return shows(row.chosen); }))
+            << "shows " << editor.plugin.Text(effGetParamDisplay, setting);
+        EXPECT_EQ(editor.plugin.Get("Is Preset"), 0);
+        m_instances.clear();
+    }
 }
 
 // Undo takes back a setting that this instance took from another linked one as it takes back a choice made here.
