@@ -497,6 +497,7 @@ TEST_F(Editor, RedoInBAfterAWasUndoneToThePresetEndsThePresetAgain)
     ASSERT_NO_FATAL_FAILURE(SwitchSets(editor));
     Press(editor, kRedoButton);
     ASSERT_TRUE(m_desktop.WaitUntil([&] { return Gains(editor.plugin) == drawnInB; }));
+    m_desktop.SaveForReview(editor.area, "redone-in-b");
     EXPECT_EQ(editor.plugin.Get("Is Preset"), 0);
 }
 
@@ -510,6 +511,7 @@ TEST_F(Editor, UndoInAOfItsFirstStrokeLeavesNoPresetWhileBHoldsALaterOne)
 
     Press(editor, kUndoButton);
     ASSERT_TRUE(m_desktop.WaitUntil([&] { return IsFlat(Gains(editor.plugin)); }));
+    m_desktop.SaveForReview(editor.area, "undone-in-a");
     EXPECT_EQ(Gains(editor.plugin, editor.plugin.ParameterIndex("Gain L00 B")), drawnInB);
     EXPECT_EQ(editor.plugin.Get("Is Preset"), 0);
 }
