@@ -279,7 +279,7 @@ private:
     bool SetOfflineRender(int step);
     bool SetWysiwyg(int step);
     void ForwardQualityParameter(int index, float value, HostEcho echo);
-    /// The setting whose parameter `index` is, or null.
+    /// The setting whose parameter `index` is, or null, as it is for every index of a product without quality settings.
     const QualityParameter* FindQualityParameter(int index) const;
     std::optional<float> GetQualityChoiceInForce(int index) const;
     bool ChooseQualityStep(const QualityParameter& setting, int step);

@@ -143,6 +143,8 @@ void OAEffect::ForwardQualityParameter(int index, float value, HostEcho echo)
 
 const OAEffect::QualityParameter* OAEffect::FindQualityParameter(int index) const
 {
+    if (!m_bQualityModesSupported)
+        return nullptr;
     for (const QualityParameter& setting : kQualityParameters) {
         if (index == (this->*setting.index)())
             return &setting;
@@ -161,7 +163,7 @@ void OAEffect::ForgetStoredQualitySteps()
 /// choice) would not bring back. Nothing for other parameters.
 std::optional<float> OAEffect::GetQualityChoiceInForce(int index) const
 {
-    const QualityParameter* setting = m_bQualityModesSupported ? FindQualityParameter(index) : nullptr;
+    const QualityParameter* setting = FindQualityParameter(index);
     if (!setting)
         return std::nullopt;
     return setting->ValueOf(GetQualityStep(*setting));
@@ -172,7 +174,7 @@ std::optional<float> OAEffect::GetQualityChoiceInForce(int index) const
 float OAEffect::GetValueToGiveBack(int index) const
 {
     const float value = getParameter(index);
-    const QualityParameter* setting = m_bQualityModesSupported ? FindQualityParameter(index) : nullptr;
+    const QualityParameter* setting = FindQualityParameter(index);
     if (!setting || IsChoiceStep(setting->StepOf(value), setting->numSteps))
         return value;
     return setting->ValueOf(GetQualityStep(*setting));
@@ -196,7 +198,7 @@ void OAEffect::NoteNewProgramQualitySteps()
 
 std::optional<bool> OAEffect::ChoosesAsNewProgram(int index) const
 {
-    const QualityParameter* setting = m_bQualityModesSupported ? FindQualityParameter(index) : nullptr;
+    const QualityParameter* setting = FindQualityParameter(index);
     if (!setting)
         return std::nullopt;
     return GetStepChosenBy(*setting, getParameter(index)) == m_nNewProgramQualitySteps[setting - kQualityParameters];

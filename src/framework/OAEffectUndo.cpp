@@ -26,25 +26,17 @@ bool OAEffect::endEdit(int index)
 
 void OAEffect::StoreUndoPoint(int index, float value)
 {
-    if (index == kUndoGestureBegin) {
-        m_undoHistory.BeginGesture();
-        CheckForChangeCanUndoOrRedo();
-    } else if (index == kUndoGestureEnd) {
-        m_undoHistory.EndGesture();
-        CheckForChangeCanUndoOrRedo();
-    } else {
-        RecordUndoPoint(index, value, ParkedChange::kNoCause);
-    }
+    RecordUndoPoint(index, value, ParkedChange::kNoCause);
 }
 
 void OAEffect::RecordUndoPoint(int index, float value, int cause)
 {
-    if (m_nUndoRecordingPauses == 0) {
-        if (cause == ParkedChange::kNoCause)
-            m_undoHistory.Record(index, value);
-        else
-            m_undoHistory.RecordFollowing(cause, index, value);
-    }
+    if (index == kUndoGestureBegin)
+        m_undoHistory.BeginGesture();
+    else if (index == kUndoGestureEnd)
+        m_undoHistory.EndGesture();
+    else if (m_nUndoRecordingPauses == 0)
+        m_undoHistory.Record(index, value, cause);
     CheckForChangeCanUndoOrRedo();
 }
 

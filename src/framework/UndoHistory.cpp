@@ -72,18 +72,9 @@ UndoHistory::Holder::~Holder()
 }
 
 // Every change goes through the queue, so that changes from all threads reach the rings in the order they came.
-void UndoHistory::Record(int index, float value)
+void UndoHistory::Record(int index, float value, int cause)
 {
-    Park({{index, value}});
-}
-
-void UndoHistory::RecordFollowing(int cause, int index, float value)
-{
-    Park({{index, value}, cause});
-}
-
-void UndoHistory::Park(const ParkedChange& change)
-{
+    const ParkedChange change{{index, value}, cause};
     if (!change.point.IsChange())
         return;
     // Full only when the history has been busy through a burst of a thousand changes. The audio thread can't wait for
@@ -188,7 +179,7 @@ void UndoHistory::JoinWalkedStep(Direction walked, UndoPoint point)
     const int edge = walked == Direction::Back ? 0 : -1;
     const int inward = walked == Direction::Back ? 1 : -1;
     UndoPoint& first = ring.At(edge);
-    if (!first.IsChange() && first.index != kUndoGestureBegin && first.index != kUndoGestureEnd)
+    if (first.IsEmpty())
         return;
     // A gesture is walked from the marker at the edge to the one at its other end.
     const bool isGesture = !first.IsChange();

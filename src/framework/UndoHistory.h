@@ -66,11 +66,10 @@ public:
 
     /// [any] Records a parameter's value from before a change. Within a gesture only its first change counts. While
     /// another thread works on the history, the change waits in a queue for that thread to record it.
-    void Record(int index, float value);
-    /// [any] Records a change that followed from the change of `cause` just recorded. Outside a gesture it becomes
-    /// that change's follower, so that the two are one step; where that change is not the last entry, a step of its
-    /// own.
-    void RecordFollowing(int cause, int index, float value);
+    ///
+    /// A change that followed from the change of `cause` just recorded becomes, outside a gesture, that change's
+    /// follower, so that the two are one step; where that change is not the last entry, it is a step of its own.
+    void Record(int index, float value, int cause = ParkedChange::kNoCause);
     void BeginGesture();
     void EndGesture();
     bool IsInGesture() const { return m_gestureDepth > 0; }
@@ -131,7 +130,6 @@ private:
     };
 
     Ring& ActiveRing() { return m_rings[m_nABSet]; }
-    void Park(const ParkedChange& change);
     void RecordHeld(const ParkedChange& change);
     void RecordParked();
     void RecordParkedIfFree();
